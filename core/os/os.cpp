@@ -1,0 +1,86 @@
+#include "core/os/os.h"
+
+#include "core/io/logger.h"
+#include "core/os/memory.h"
+
+#include <cstdarg>
+
+OS *OS::singleton = nullptr;
+
+void OS::print(const char *p_format, ...) {
+	if (!_stdout_enabled) {
+		return;
+	}
+	va_list argp;
+	va_start(argp, p_format);
+	if (_logger) {
+		_logger->log_formatted(p_format, argp, false);
+	}
+	va_end(argp);
+}
+
+void OS::print_rich(const char *p_format, ...) {
+	if (!_stdout_enabled) {
+		return;
+	}
+	va_list argp;
+	va_start(argp, p_format);
+	if (_logger) {
+		_logger->log_formatted(p_format, argp, false);
+	}
+	va_end(argp);
+}
+
+void OS::printerr(const char *p_format, ...) {
+	if (!_stderr_enabled) {
+		return;
+	}
+	va_list argp;
+	va_start(argp, p_format);
+	if (_logger) {
+		_logger->log_formatted(p_format, argp, true);
+	}
+	va_end(argp);
+}
+
+void OS::print_error(const char *p_function, const char *p_file, int p_line, const char *p_code, const char *p_rationale, bool p_editor_notify, ErrorHandlerType p_type) {
+	if (!_stderr_enabled) {
+		return;
+	}
+	if (_logger) {
+		_logger->log_error(p_function, p_file, p_line, p_code, p_rationale, p_editor_notify, p_type);
+	}
+}
+
+void OS::add_logger(Logger *p_logger) {
+	if (!_logger) {
+		Logger *loggers[] = { p_logger };
+		_logger = memnew(CompositeLogger(loggers, 1));
+	} else {
+		_logger->add_logger(p_logger);
+	}
+}
+
+void OS::set_logger(CompositeLogger *p_logger) {
+	_set_logger(p_logger);
+}
+
+void OS::_set_logger(CompositeLogger *p_logger) {
+	if (_logger) {
+		memdelete(_logger);
+	}
+	_logger = p_logger;
+}
+
+OS::OS() {
+	singleton = this;
+	Logger *loggers[] = { memnew(StdLogger) };
+	_set_logger(memnew(CompositeLogger(loggers, 1)));
+}
+
+OS::~OS() {
+	if (_logger) {
+		memdelete(_logger);
+	}
+	singleton = nullptr;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/error/error_macros.h"
+
+class Logger;
+class CompositeLogger;
+
+// Base of the platform layer: one object per process, created by the
+// program's entry before anything else and reached through get_singleton().
+// It holds the state every platform shares and feeds the loggers.
+class OS {
+	static OS *singleton;
+
+	bool _verbose_stdout = false;
+	bool _debug_stdout = false;
+	bool _stdout_enabled = true;
+	bool _stderr_enabled = true;
+
+	CompositeLogger *_logger = nullptr;
+
+protected:
+	void _set_logger(CompositeLogger *p_logger);
+
+public:
+	static OS *get_singleton() { return singleton; }
+
+	// Formatted text to the loggers as normal output, while standard output
+	// is enabled.
+	void print(const char *p_format, ...) __attribute__((format(printf, 2, 3)));
+	void print_rich(const char *p_format, ...) __attribute__((format(printf, 2, 3)));
+	// Formatted text to the loggers as error output, while standard error is
+	// enabled.
+	void printerr(const char *p_format, ...) __attribute__((format(printf, 2, 3)));
+	// A reported error, to the loggers' error entry, while standard error is
+	// enabled.
+	void print_error(const char *p_function, const char *p_file, int p_line, const char *p_code, const char *p_rationale, bool p_editor_notify = false, ErrorHandlerType p_type = ERROR_TYPE_ERROR);
+
+	// Appends to the composite logger (creating one if there is none).
+	void add_logger(Logger *p_logger);
+	// Replaces the composite logger, deleting the old one with its loggers.
+	void set_logger(CompositeLogger *p_logger);
+
+	bool is_stdout_verbose() const { return _verbose_stdout; }
+	void set_stdout_verbose(bool p_enabled) { _verbose_stdout = p_enabled; }
+	bool is_stdout_debug_enabled() const { return _debug_stdout; }
+	void set_stdout_debug_enabled(bool p_enabled) { _debug_stdout = p_enabled; }
+
+	bool is_stdout_enabled() const { return _stdout_enabled; }
+	bool is_stderr_enabled() const { return _stderr_enabled; }
+	void set_stdout_enabled(bool p_enabled) { _stdout_enabled = p_enabled; }
+	void set_stderr_enabled(bool p_enabled) { _stderr_enabled = p_enabled; }
+
+	OS();
+	virtual ~OS();
+	OS(const OS &) = delete;
+	OS &operator=(const OS &) = delete;
+};
