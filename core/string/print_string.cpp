@@ -42,5 +42,8 @@ void remove_print_handler(const PrintHandlerList *p_handler) {
 }
 
 bool is_print_verbose_enabled() {
-	return OS::get_singleton()->is_stdout_verbose();
+	// Containers ask this from static initialisation and from tools that run
+	// without a platform layer: no OS means no verbose output, not a crash.
+	const OS *os = OS::get_singleton();
+	return os != nullptr && os->is_stdout_verbose();
 }

@@ -160,6 +160,8 @@ TEST_F(Logging, StdLoggerWritesToTheRightStream) {
 }
 
 TEST_F(Logging, VerboseFlagComesFromTheOS) {
+	ASSERT_EQ(OS::get_singleton(), nullptr);
+	EXPECT_FALSE(is_print_verbose_enabled());
 	TestOS os;
 	EXPECT_FALSE(is_print_verbose_enabled());
 	os.set_stdout_verbose(true);

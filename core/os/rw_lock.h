@@ -1,0 +1,27 @@
+#pragma once
+
+#ifndef _WIN32
+#include <shared_mutex>
+#endif
+
+// Reader/writer lock: any number of readers, or one writer. Not recursive:
+// a thread must never take it while it holds it. On Windows a slim
+// reader/writer lock; a zero-filled one is ready.
+class ReadWriteLock {
+#ifdef _WIN32
+	// SRWLOCK.
+	mutable void *srw_lock = nullptr;
+#else
+	mutable std::shared_mutex mutex;
+#endif
+
+public:
+	void read_lock() const;
+	void read_unlock() const;
+	void write_lock() const;
+	void write_unlock() const;
+
+	ReadWriteLock() = default;
+	ReadWriteLock(const ReadWriteLock &) = delete;
+	ReadWriteLock &operator=(const ReadWriteLock &) = delete;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// One-byte lock for very short sections: 0 is free, 1 is taken. It never
+// sleeps and is not recursive. A zero-filled one is ready.
+class SpinLock {
+	mutable std::atomic<uint8_t> locked{ 0 };
+
+	static void _pause() {
+#if defined(__x86_64__) || defined(__i386__)
+		__builtin_ia32_pause();
+#endif
+	}
+
+public:
+	void lock() const {
+		while (true) {
+			uint8_t expected = 0;
+			if (locked.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed)) {
+				return;
+			}
+			// Wait for the holder by reading, not by retrying the exchange:
+			// reads leave the cache line shared until the byte is released.
+			while (locked.load(std::memory_order_relaxed) != 0) {
+				_pause();
+			}
+		}
+	}
+
+	void unlock() const {
+		locked.store(0, std::memory_order_release);
+	}
+
+	constexpr SpinLock() = default;
+	SpinLock(const SpinLock &) = delete;
+	SpinLock &operator=(const SpinLock &) = delete;
+};
+
+static_assert(sizeof(SpinLock) == 1, "SpinLock is one byte");
