@@ -3,6 +3,7 @@
 #include "core/os/mutex.h"
 #include "core/os/os.h"
 #include "core/string/print_string.h"
+#include "core/string/ustring.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -119,6 +120,18 @@ void err_print_error(const char *p_function, const char *p_file, int p_line, con
 	err_print_error_full(p_function, p_file, p_line, p_error, p_message, p_editor_notify, p_type);
 }
 
+void err_print_error(const char *p_function, const char *p_file, int p_line, const String &p_error, bool p_editor_notify, ErrorHandlerType p_type) {
+	err_print_error_full(p_function, p_file, p_line, p_error.utf8().get_data(), "", p_editor_notify, p_type);
+}
+
+void err_print_error(const char *p_function, const char *p_file, int p_line, const char *p_error, const String &p_message, bool p_editor_notify, ErrorHandlerType p_type) {
+	err_print_error_full(p_function, p_file, p_line, p_error, p_message.utf8().get_data(), p_editor_notify, p_type);
+}
+
+void err_print_error(const char *p_function, const char *p_file, int p_line, const String &p_error, const String &p_message, bool p_editor_notify, ErrorHandlerType p_type) {
+	err_print_error_full(p_function, p_file, p_line, p_error.utf8().get_data(), p_message.utf8().get_data(), p_editor_notify, p_type);
+}
+
 void err_print_index_error(const char *p_function, const char *p_file, int p_line, int64_t p_index, int64_t p_size, const char *p_index_str, const char *p_size_str, const char *p_message, bool p_editor_notify, bool p_fatal) {
 	static const char *format = "%sIndex %s = %" PRId64 " is out of bounds (%s = %" PRId64 ").";
 	const char *fatal = p_fatal ? "FATAL: " : "";
@@ -142,6 +155,45 @@ void err_print_index_error(const char *p_function, const char *p_file, int p_lin
 	if (buf != stack_buf) {
 		free(buf);
 	}
+}
+
+void err_print_index_error(const char *p_function, const char *p_file, int p_line, int64_t p_index, int64_t p_size, const char *p_index_str, const char *p_size_str, const String &p_message, bool p_editor_notify, bool p_fatal) {
+	err_print_index_error(p_function, p_file, p_line, p_index, p_size, p_index_str, p_size_str, p_message.utf8().get_data(), p_editor_notify, p_fatal);
+}
+
+void err_print_error_message(const String &p_text, ErrorHandlerType p_type) {
+	// Kept alive until the end of the call: handlers get a pointer into it.
+	CharString text = p_text.utf8();
+	const char *type_text = error_handler_type_string(p_type);
+
+	if (!logging_ready) {
+		fprintf(stderr, "%s: %s\n", type_text, text.get_data());
+		return;
+	}
+	if (error_printing) {
+		fprintf(stderr, "While attempting to print an error, another error was printed:\n");
+		fprintf(stderr, "%s: %s\n", type_text, text.get_data());
+		return;
+	}
+
+	error_printing = true;
+
+	OS *os = OS::get_singleton();
+	if (os) {
+		os->printerr("%s: %s\n", type_text, text.get_data());
+	} else {
+		fprintf(stderr, "%s: %s\n", type_text, text.get_data());
+	}
+
+	global_lock();
+	ErrorHandlerRecord *l = error_handler_list;
+	while (l) {
+		l->errfunc(l->userdata, "", "", 0, text.get_data(), "", false, p_type);
+		l = l->next;
+	}
+	global_unlock();
+
+	error_printing = false;
 }
 
 void err_flush_stdout() {

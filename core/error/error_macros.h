@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class String;
+
 // Failures inside the engine are reported, not thrown. A guard checks a
 // condition, a parameter or an index; when it fails it prints one error
 // through the central printer below (with the function, source file and
@@ -42,10 +44,20 @@ void err_print_error_full(const char *p_function, const char *p_file, int p_line
 
 void err_print_error(const char *p_function, const char *p_file, int p_line, const char *p_error, bool p_editor_notify = false, ErrorHandlerType p_type = ERROR_TYPE_ERROR);
 void err_print_error(const char *p_function, const char *p_file, int p_line, const char *p_error, const char *p_message, bool p_editor_notify = false, ErrorHandlerType p_type = ERROR_TYPE_ERROR);
+// The same with String texts, passed on as UTF-8.
+void err_print_error(const char *p_function, const char *p_file, int p_line, const String &p_error, bool p_editor_notify = false, ErrorHandlerType p_type = ERROR_TYPE_ERROR);
+void err_print_error(const char *p_function, const char *p_file, int p_line, const char *p_error, const String &p_message, bool p_editor_notify = false, ErrorHandlerType p_type = ERROR_TYPE_ERROR);
+void err_print_error(const char *p_function, const char *p_file, int p_line, const String &p_error, const String &p_message, bool p_editor_notify = false, ErrorHandlerType p_type = ERROR_TYPE_ERROR);
 
 // "Index <index text> = <index> is out of bounds (<size text> = <size>).",
 // with "FATAL: " in front for the fatal form.
 void err_print_index_error(const char *p_function, const char *p_file, int p_line, int64_t p_index, int64_t p_size, const char *p_index_str, const char *p_size_str, const char *p_message = "", bool p_editor_notify = false, bool p_fatal = false);
+
+void err_print_index_error(const char *p_function, const char *p_file, int p_line, int64_t p_index, int64_t p_size, const char *p_index_str, const char *p_size_str, const String &p_message, bool p_editor_notify = false, bool p_fatal = false);
+
+// Short form without a source location: "<LABEL>: <text>" to the error
+// output, then every handler with empty function and file and line 0.
+void err_print_error_message(const String &p_text, ErrorHandlerType p_type = ERROR_TYPE_ERROR);
 
 void err_flush_stdout();
 

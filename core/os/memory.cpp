@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-void *operator new(size_t p_size, const DefaultAllocator &) {
+void *operator new(size_t p_size, const DefaultAllocator &) noexcept {
 	return Memory::alloc_static(p_size, false);
 }
 
-void *operator new(size_t p_size, void *(*p_allocfunc)(size_t p_size)) {
+void *operator new(size_t p_size, void *(*p_allocfunc)(size_t p_size)) noexcept {
 	return p_allocfunc(p_size);
 }
 

@@ -55,9 +55,11 @@ public:
 };
 
 // Placement allocation used by memnew: exactly an unpadded alloc_static.
-void *operator new(size_t p_size, const DefaultAllocator &p_tag);
+// Both forms are noexcept so that a failed allocation makes the new-expression
+// yield null without running the constructor on it.
+void *operator new(size_t p_size, const DefaultAllocator &p_tag) noexcept;
 // Placement allocation through a policy's allocation function.
-void *operator new(size_t p_size, void *(*p_allocfunc)(size_t p_size));
+void *operator new(size_t p_size, void *(*p_allocfunc)(size_t p_size)) noexcept;
 
 // Only called when a constructor throws, which engine code does not do;
 // declared so that every placement new has its matching delete.

@@ -25,5 +25,14 @@ struct PrintHandlerList {
 void add_print_handler(PrintHandlerList *p_handler);
 void remove_print_handler(const PrintHandlerList *p_handler);
 
+// One line of normal output: to the OS layer's loggers, then to every print
+// handler (newest first). Silent while print_line_enabled is off.
+void print_line(const String &p_string);
+// One line of error output, the same way; silent while print_error_enabled
+// is off.
+void print_error(const String &p_string);
+// Normal output without a line break, to the loggers only.
+void print_raw(const String &p_string);
+
 // Whether verbose output is on, as the OS layer reports it.
 bool is_print_verbose_enabled();

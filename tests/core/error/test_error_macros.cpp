@@ -2,6 +2,7 @@
 
 #include "core/os/memory.h"
 #include "core/string/print_string.h"
+#include "core/string/ustring.h"
 #include "test_os.h"
 
 #include <gmock/gmock.h>
@@ -376,6 +377,39 @@ TEST_F(ErrorPrinter, WithAnOSErrorsGoThroughItsLoggers) {
 	err = capture([] { err_print_error("fn", "core/y.cpp", 6, "Code."); });
 	EXPECT_EQ(err, "");
 	EXPECT_EQ(handler_calls.size(), 1u);
+}
+
+TEST_F(ErrorPrinter, ShortFormWithoutLocation) {
+	ErrorHandlerRecord record{ recording_handler, (void *)"h", nullptr };
+	HandlerScope scope;
+	scope.add(&record);
+
+	// Before logging is ready: standard error only, no handler.
+	std::string err = capture([] { err_print_error_message(String("Short one."), ERROR_TYPE_WARNING); });
+	EXPECT_EQ(err, "WARNING: Short one.\n");
+	EXPECT_TRUE(handler_calls.empty());
+
+	LoggingReadyScope ready;
+	{
+		TestOS os;
+		err = capture([] { err_print_error_message(String::from_utf8("Caf\xc3\xa9 broke."), ERROR_TYPE_SCRIPT); });
+		EXPECT_EQ(err, "SCRIPT ERROR: Caf\xc3\xa9 broke.\n");
+	}
+	ASSERT_EQ(handler_calls.size(), 1u);
+	EXPECT_EQ(handler_calls[0].function, "");
+	EXPECT_EQ(handler_calls[0].file, "");
+	EXPECT_EQ(handler_calls[0].line, 0);
+	EXPECT_EQ(handler_calls[0].error, "Caf\xc3\xa9 broke.");
+	EXPECT_EQ(handler_calls[0].message, "");
+	EXPECT_FALSE(handler_calls[0].editor_notify);
+	EXPECT_EQ(handler_calls[0].type, ERROR_TYPE_SCRIPT);
+}
+
+TEST_F(ErrorPrinter, StringMessagesAreShownAsUtf8) {
+	std::string err = capture([] { err_print_error("f", "a.cpp", 2, "Code.", String::from_utf8("\xe2\x82\xac sign")); });
+	EXPECT_EQ(err, "ERROR: \xe2\x82\xac sign\n   at: f (a.cpp:2)\n");
+	err = capture([] { err_print_index_error("f", "a.cpp", 3, 4, 2, "i", "n", String("index message")); });
+	EXPECT_EQ(err, "ERROR: index message\n   at: f (a.cpp:3)\n");
 }
 
 // Fatal stops: the message reaches standard error and the process dies.

@@ -227,6 +227,20 @@ TEST(Memory, MemnewThroughAllocatorPolicy) {
 	EXPECT_EQ(Counted::destroyed, 1);
 }
 
+namespace {
+struct FailingAllocator {
+	static void *alloc(size_t) { return nullptr; }
+	static void free(void *) {}
+};
+} // namespace
+
+TEST(Memory, FailedObjectAllocationConstructsNothing) {
+	Counted::constructed = 0;
+	Counted *c = memnew_allocator(Counted, FailingAllocator);
+	EXPECT_EQ(c, nullptr);
+	EXPECT_EQ(Counted::constructed, 0);
+}
+
 TEST(Memory, AlignedBlocks) {
 	struct Case {
 		size_t size;

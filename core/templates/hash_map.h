@@ -1,0 +1,429 @@
+#pragma once
+
+#include "core/error/error_macros.h"
+#include "core/os/memory.h"
+#include "core/string/print_string.h"
+#include "core/templates/hashfuncs.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <utility>
+
+// One key-value pair of a HashMap. Elements are allocated one by one and
+// never move while they are in the map, so references to keys and values stay
+// valid across growth. `next`/`prev` give the insertion order.
+template <typename TKey, typename TValue>
+struct HashMapElement {
+	HashMapElement *next = nullptr;
+	HashMapElement *prev = nullptr;
+	const TKey key;
+	TValue value;
+
+	HashMapElement(const TKey &p_key, const TValue &p_value) :
+			key(p_key), value(p_value) {}
+};
+
+// Element allocation through the engine allocator (an unpadded block per
+// element). Any allocator offering alloc(args...) and free(ptr), such as a
+// PagedAllocator of elements, can take its place.
+template <typename T>
+class HashMapDefaultAllocator {
+public:
+	template <typename... Args>
+	T *alloc(Args &&...p_args) {
+		void *mem = Memory::alloc_static(sizeof(T), false);
+		// Placement into a null block would be undefined; there is no way to
+		// go on without the element.
+		CRASH_COND_MSG(mem == nullptr, "Out of memory");
+		return memnew_placement(mem, T(std::forward<Args>(p_args)...));
+	}
+	void free(T *p_elem) { memdelete(p_elem); }
+};
+
+// Associative container that remembers insertion order.
+//
+// An open-addressing table with Robin Hood probing holds, per slot, the key's
+// 32-bit hash and a pointer to the element; the elements form a doubly linked
+// list in insertion order. The table's capacity walks the prime ladder of
+// hashfuncs.h and grows before an insertion would pass 75% load; it never
+// shrinks. No locking: the owner serialises writers.
+template <typename TKey, typename TValue,
+		typename Hasher = DefaultHasher,
+		typename Comparator = DefaultEqual<TKey>,
+		typename Allocator = HashMapDefaultAllocator<HashMapElement<TKey, TValue>>>
+class HashMap {
+	friend struct HashMapTestAccess;
+
+public:
+	typedef HashMapElement<TKey, TValue> Element;
+
+private:
+	// The capacity index of a new map (23 slots), and the smallest one growth
+	// goes to.
+	static constexpr uint32_t MIN_CAPACITY_INDEX = 2;
+
+	Element **elements = nullptr;
+	uint32_t *hashes = nullptr;
+	Element *head = nullptr;
+	Element *tail = nullptr;
+	uint32_t _capacity_idx = MIN_CAPACITY_INDEX;
+	uint32_t count = 0;
+
+	[[no_unique_address]] Allocator element_alloc;
+
+	static uint32_t _hash(const TKey &p_key) {
+		return hash_non_empty(Hasher::hash(p_key));
+	}
+
+	uint32_t _home(uint32_t p_hash) const {
+		return fast_remainder(p_hash, hash_capacity_reciprocals[_capacity_idx], hash_capacity_primes[_capacity_idx]);
+	}
+
+	uint32_t _next(uint32_t p_pos) const {
+		return fast_remainder(p_pos + 1, hash_capacity_reciprocals[_capacity_idx], hash_capacity_primes[_capacity_idx]);
+	}
+
+	void _allocate_arrays() {
+		const uint32_t capacity = hash_capacity_primes[_capacity_idx];
+		hashes = static_cast<uint32_t *>(Memory::calloc_static(sizeof(uint32_t) * capacity, false));
+		elements = static_cast<Element **>(Memory::alloc_static(sizeof(Element *) * capacity, false));
+		CRASH_COND_MSG(hashes == nullptr || elements == nullptr, "Out of memory");
+	}
+
+	bool _lookup_pos(const TKey &p_key, uint32_t &r_pos) const {
+		if (elements == nullptr || count == 0) {
+			return false;
+		}
+		const uint32_t hash = _hash(p_key);
+		uint32_t pos = _home(hash);
+		uint32_t distance = 0;
+		while (hashes[pos] != HASH_EMPTY) {
+			if (probe_distance(pos, hashes[pos], _capacity_idx) < distance) {
+				return false;
+			}
+			if (hashes[pos] == hash && Comparator::compare(elements[pos]->key, p_key)) {
+				r_pos = pos;
+				return true;
+			}
+			pos = _next(pos);
+			distance++;
+		}
+		return false;
+	}
+
+	// Robin Hood placement: an entry that has travelled further than the
+	// slot's occupant takes the slot, and the occupant moves on.
+	void _insert_with_hash(uint32_t p_hash, Element *p_elem) {
+		uint32_t hash = p_hash;
+		Element *elem = p_elem;
+		uint32_t pos = _home(hash);
+		uint32_t distance = 0;
+		while (hashes[pos] != HASH_EMPTY) {
+			const uint32_t existing = probe_distance(pos, hashes[pos], _capacity_idx);
+			if (existing < distance) {
+				std::swap(hash, hashes[pos]);
+				std::swap(elem, elements[pos]);
+				distance = existing;
+			}
+			pos = _next(pos);
+			distance++;
+		}
+		hashes[pos] = hash;
+		elements[pos] = elem;
+		count++;
+	}
+
+	void _grow_to(uint32_t p_new_capacity_idx) {
+		const uint32_t old_capacity = hash_capacity_primes[_capacity_idx];
+		Element **old_elements = elements;
+		uint32_t *old_hashes = hashes;
+
+		_capacity_idx = p_new_capacity_idx > MIN_CAPACITY_INDEX ? p_new_capacity_idx : MIN_CAPACITY_INDEX;
+		_allocate_arrays();
+		count = 0;
+
+		// Stored hashes are reused: no key is hashed again, no element moves.
+		for (uint32_t i = 0; i < old_capacity; i++) {
+			if (old_hashes[i] != HASH_EMPTY) {
+				_insert_with_hash(old_hashes[i], old_elements[i]);
+			}
+		}
+
+		Memory::free_static(old_elements, false);
+		Memory::free_static(old_hashes, false);
+	}
+
+	// Inserts a new key, or overwrites the value of an existing one (keeping
+	// its place in the order). Null when the table cannot grow any further.
+	Element *_insert(const TKey &p_key, const TValue &p_value, bool p_front_insert = false) {
+		const uint32_t hash = _hash(p_key);
+
+		if (elements == nullptr) {
+			_allocate_arrays();
+		} else if (count != 0) {
+			uint32_t pos = 0;
+			if (_lookup_pos(p_key, pos)) {
+				elements[pos]->value = p_value;
+				return elements[pos];
+			}
+		}
+
+		const uint32_t capacity = hash_capacity_primes[_capacity_idx];
+		if (float(count + 1) > float(capacity) * 0.75f) {
+			ERR_FAIL_COND_V_MSG(_capacity_idx + 1 == HASH_TABLE_SIZE_MAX, nullptr, "Hash table maximum capacity reached, aborting insertion.");
+			_grow_to(_capacity_idx + 1);
+		}
+
+		Element *elem = element_alloc.alloc(p_key, p_value);
+
+		if (tail == nullptr) {
+			head = elem;
+			tail = elem;
+		} else if (p_front_insert) {
+			head->prev = elem;
+			elem->next = head;
+			head = elem;
+		} else {
+			tail->next = elem;
+			elem->prev = tail;
+			tail = elem;
+		}
+
+		_insert_with_hash(hash, elem);
+		return elem;
+	}
+
+public:
+	struct Iterator {
+		Element *E = nullptr;
+
+		Element &operator*() const { return *E; }
+		Element *operator->() const { return E; }
+		Iterator &operator++() {
+			if (E) {
+				E = E->next;
+			}
+			return *this;
+		}
+		bool operator==(const Iterator &p_it) const { return E == p_it.E; }
+		bool operator!=(const Iterator &p_it) const { return E != p_it.E; }
+
+		Iterator() {}
+		Iterator(Element *p_E) :
+				E(p_E) {}
+	};
+
+	struct ConstIterator {
+		const Element *E = nullptr;
+
+		const Element &operator*() const { return *E; }
+		const Element *operator->() const { return E; }
+		ConstIterator &operator++() {
+			if (E) {
+				E = E->next;
+			}
+			return *this;
+		}
+		bool operator==(const ConstIterator &p_it) const { return E == p_it.E; }
+		bool operator!=(const ConstIterator &p_it) const { return E != p_it.E; }
+
+		ConstIterator() {}
+		ConstIterator(const Element *p_E) :
+				E(p_E) {}
+	};
+
+	uint32_t size() const { return count; }
+	bool is_empty() const { return count == 0; }
+
+	bool has(const TKey &p_key) const {
+		uint32_t pos = 0;
+		return _lookup_pos(p_key, pos);
+	}
+
+	TValue *get_or_null(const TKey &p_key) {
+		uint32_t pos = 0;
+		if (_lookup_pos(p_key, pos)) {
+			return &elements[pos]->value;
+		}
+		return nullptr;
+	}
+
+	const TValue *get_or_null(const TKey &p_key) const {
+		uint32_t pos = 0;
+		if (_lookup_pos(p_key, pos)) {
+			return &elements[pos]->value;
+		}
+		return nullptr;
+	}
+
+	TValue &get(const TKey &p_key) {
+		uint32_t pos = 0;
+		bool exists = _lookup_pos(p_key, pos);
+		CRASH_COND_MSG(!exists, "HashMap key not found.");
+		return elements[pos]->value;
+	}
+
+	const TValue &get(const TKey &p_key) const {
+		uint32_t pos = 0;
+		bool exists = _lookup_pos(p_key, pos);
+		CRASH_COND_MSG(!exists, "HashMap key not found.");
+		return elements[pos]->value;
+	}
+
+	Iterator find(const TKey &p_key) {
+		uint32_t pos = 0;
+		if (_lookup_pos(p_key, pos)) {
+			return Iterator(elements[pos]);
+		}
+		return end();
+	}
+
+	ConstIterator find(const TKey &p_key) const {
+		uint32_t pos = 0;
+		if (_lookup_pos(p_key, pos)) {
+			return ConstIterator(elements[pos]);
+		}
+		return end();
+	}
+
+	const TValue &operator[](const TKey &p_key) const {
+		uint32_t pos = 0;
+		bool exists = _lookup_pos(p_key, pos);
+		CRASH_COND(!exists);
+		return elements[pos]->value;
+	}
+
+	// Inserts the key with a default-constructed value at the back when it is
+	// missing. A refused insertion (the table at its largest capacity) leaves
+	// no value to refer to, so it stops the program.
+	TValue &operator[](const TKey &p_key) {
+		uint32_t pos = 0;
+		if (_lookup_pos(p_key, pos)) {
+			return elements[pos]->value;
+		}
+		Element *elem = _insert(p_key, TValue());
+		CRASH_COND(elem == nullptr);
+		return elem->value;
+	}
+
+	Iterator insert(const TKey &p_key, const TValue &p_value, bool p_front_insert = false) {
+		return Iterator(_insert(p_key, p_value, p_front_insert));
+	}
+
+	bool erase(const TKey &p_key) {
+		uint32_t pos = 0;
+		if (!_lookup_pos(p_key, pos)) {
+			return false;
+		}
+
+		// Backward shift: pull the following displaced entries one slot closer
+		// to home so that no probe chain is broken by the hole.
+		uint32_t next_pos = _next(pos);
+		while (hashes[next_pos] != HASH_EMPTY && probe_distance(next_pos, hashes[next_pos], _capacity_idx) != 0) {
+			std::swap(hashes[next_pos], hashes[pos]);
+			std::swap(elements[next_pos], elements[pos]);
+			pos = next_pos;
+			next_pos = _next(next_pos);
+		}
+		hashes[pos] = HASH_EMPTY;
+
+		Element *elem = elements[pos];
+		if (head == elem) {
+			head = elem->next;
+		}
+		if (tail == elem) {
+			tail = elem->prev;
+		}
+		if (elem->prev) {
+			elem->prev->next = elem->next;
+		}
+		if (elem->next) {
+			elem->next->prev = elem->prev;
+		}
+
+		element_alloc.free(elem);
+		count--;
+		return true;
+	}
+
+	// Removes every element; the arrays and the capacity stay.
+	void clear() {
+		if (elements == nullptr || count == 0) {
+			return;
+		}
+		_delete_elements();
+		memset(hashes, 0, sizeof(uint32_t) * hash_capacity_primes[_capacity_idx]);
+		head = nullptr;
+		tail = nullptr;
+		count = 0;
+	}
+
+	// Grows the table so that its capacity is at least p_new_capacity. Never
+	// shrinks. Before the first insertion only the capacity index changes.
+	void reserve(uint32_t p_new_capacity) {
+		uint32_t new_idx = _capacity_idx;
+		while (hash_capacity_primes[new_idx] < p_new_capacity) {
+			ERR_FAIL_COND(new_idx + 1 == (uint32_t)HASH_TABLE_SIZE_MAX);
+			new_idx++;
+		}
+
+		if (new_idx == _capacity_idx) {
+			if (p_new_capacity < count && is_print_verbose_enabled()) {
+				WARN_PRINT("reserve() called with a capacity smaller than the current size. This is likely a mistake.");
+			}
+			return;
+		}
+
+		if (elements == nullptr) {
+			_capacity_idx = new_idx;
+			return;
+		}
+		_grow_to(new_idx);
+	}
+
+	Iterator begin() { return Iterator(head); }
+	Iterator end() { return Iterator(nullptr); }
+	ConstIterator begin() const { return ConstIterator(head); }
+	ConstIterator end() const { return ConstIterator(nullptr); }
+
+	void operator=(const HashMap &p_other) {
+		if (this == &p_other) {
+			return;
+		}
+		if (count != 0) {
+			clear();
+		}
+		reserve(hash_capacity_primes[p_other._capacity_idx]);
+		if (p_other.elements == nullptr) {
+			return;
+		}
+		for (const Element *E = p_other.head; E; E = E->next) {
+			insert(E->key, E->value);
+		}
+	}
+
+	HashMap(const HashMap &p_other) {
+		*this = p_other;
+	}
+
+	HashMap() {}
+
+	~HashMap() {
+		_delete_elements();
+		if (elements != nullptr) {
+			Memory::free_static(elements, false);
+			Memory::free_static(hashes, false);
+		}
+	}
+
+private:
+	void _delete_elements() {
+		Element *E = tail;
+		while (E) {
+			Element *prev = E->prev;
+			element_alloc.free(E);
+			E = prev;
+		}
+	}
+};
