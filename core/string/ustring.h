@@ -190,6 +190,125 @@ public:
 	String right(int p_len) const;
 	String insert(int p_at_pos, const String &p_string) const;
 
+	// ---- Search, slicing, splitting, joining (ustring_search.cpp) and
+	// editing (ustring_edit.cpp) ----
+	// Positions are code point indexes; a search that finds nothing gives
+	// -1. Byte-text arguments read each byte as its code point 0..255.
+	// Out-of-range positions and counts are clamped or give an empty
+	// result, never an error.
+
+	// A negative p_from counts back from the last position where the key
+	// fits (-1: the last one). An empty key is never found.
+	int find(const String &p_str, int p_from = 0) const;
+	int find(const char *p_str, int p_from = 0) const;
+	int findn(const String &p_str, int p_from = 0) const;
+	int findn(const char *p_str, int p_from = 0) const;
+	int rfind(const String &p_str, int p_from = -1) const;
+	int rfind(const char *p_str, int p_from = -1) const;
+	int rfindn(const String &p_str, int p_from = -1) const;
+	int rfindn(const char *p_str, int p_from = -1) const;
+	// A negative p_from counts back from the end (-1: the last character).
+	int find_char(char32_t p_char, int p_from = 0) const;
+	int rfind_char(char32_t p_char, int p_from = -1) const;
+	// First position >= p_from where any key starts; at one position the
+	// earlier key in the list wins and its index goes to r_key.
+	int find_any(const Vector<String> &p_keys, int p_from = 0, int *r_key = nullptr) const;
+
+	bool contains(const String &p_str) const;
+	bool contains(const char *p_str) const;
+	bool containsn(const String &p_str) const;
+	bool containsn(const char *p_str) const;
+
+	// Non-overlapping occurrences in [p_from, p_to); p_to = 0: to the end.
+	int count(const String &p_what, int p_from = 0, int p_to = 0) const;
+	int count(const char *p_what, int p_from = 0, int p_to = 0) const;
+	int countn(const String &p_what, int p_from = 0, int p_to = 0) const;
+	int countn(const char *p_what, int p_from = 0, int p_to = 0) const;
+
+	bool begins_with(const String &p_string) const;
+	bool begins_with(const char *p_string) const;
+	bool ends_with(const String &p_string) const;
+	bool ends_with(const char *p_string) const;
+	bool is_enclosed_by(const String &p_string) const;
+
+	// Piece p_slice of the text cut at every separator. A separator that
+	// does not occur at all gives the whole text for any index.
+	String get_slice(const String &p_splitter, int p_slice) const;
+	String get_slice(const char *p_splitter, int p_slice) const;
+	// The same cut at one code point; an absent one gives the whole text
+	// for index 0 only.
+	String get_slicec(char32_t p_splitter, int p_slice) const;
+	int get_slice_count(const String &p_splitter) const;
+	int get_slice_count(const char *p_splitter) const;
+
+	// p_maxsplit >= 1 limits the result to p_maxsplit + 1 pieces, the last
+	// one holding the rest of the text. An empty separator splits into
+	// single characters.
+	Vector<String> split(const String &p_splitter = "", bool p_allow_empty = true, int p_maxsplit = 0) const;
+	Vector<String> split(const char *p_splitter, bool p_allow_empty = true, int p_maxsplit = 0) const;
+	// Pieces still read left to right; the limit counts from the right.
+	Vector<String> rsplit(const String &p_splitter = "", bool p_allow_empty = true, int p_maxsplit = 0) const;
+	Vector<String> rsplit(const char *p_splitter, bool p_allow_empty = true, int p_maxsplit = 0) const;
+	// Words separated by runs of code points 0..32.
+	Vector<String> split_whitespace(int p_maxsplit = 0) const;
+
+	// This text is the separator put between the parts.
+	String join(const Vector<String> &p_parts) const;
+
+	// Every non-overlapping occurrence of the key, left to right.
+	String replace(const String &p_key, const String &p_with) const;
+	String replace(const char *p_key, const char *p_with) const;
+	String replacen(const String &p_key, const String &p_with) const;
+	String replacen(const char *p_key, const char *p_with) const;
+	String replace_first(const String &p_key, const String &p_with) const;
+	String replace_char(char32_t p_key, char32_t p_with) const;
+	// Every code point of the set becomes p_with.
+	String replace_chars(const String &p_keys, char32_t p_with) const;
+	String replace_chars(const char *p_keys, char32_t p_with) const;
+	String remove_char(char32_t p_what) const;
+	String remove_chars(const String &p_chars) const;
+	String remove_chars(const char *p_chars) const;
+
+	// Code points 0..32 count as blanks here.
+	String strip_edges(bool p_left = true, bool p_right = true) const;
+	String lstrip(const String &p_chars) const;
+	String rstrip(const String &p_chars) const;
+	// Drops every code point below 32.
+	String strip_escapes() const;
+	String trim_prefix(const String &p_prefix) const;
+	String trim_prefix(const char *p_prefix) const;
+	String trim_suffix(const String &p_suffix) const;
+	String trim_suffix(const char *p_suffix) const;
+
+	// The fill is repeated (min_length - length) times whatever its length.
+	String lpad(int p_min_length, const String &p_character = " ") const;
+	String rpad(int p_min_length, const String &p_character = " ") const;
+	// Widen the integer part of a number text with zeros / cut or fill its
+	// decimals (no rounding).
+	String pad_zeros(int p_digits) const;
+	String pad_decimals(int p_digits) const;
+
+	String repeat(int p_count) const;
+	String reverse() const;
+	String erase(int p_pos, int p_chars = 1) const;
+	// Puts the prefix before every line that is not empty.
+	String indent(const String &p_prefix) const;
+	// Removes from every line the part of its indentation it shares with
+	// the first line that has text.
+	String dedent() const;
+	bool has_quotes() const;
+	String strip_quotes() const;
+
+private:
+	// T is String or const char * (byte text).
+	template <typename T>
+	static String _replace_common(const String &p_this, const T &p_key, const T &p_with, bool p_case_insensitive);
+	template <typename T>
+	static String _replace_chars_common(const String &p_this, const T &p_keys, char32_t p_with);
+
+public:
+	// ---- End of search and editing ----
+
 	// ---- Decoders: append to this String, never stop at a fault ----
 
 	void append_latin1(const Span<char> &p_cstr);
@@ -234,6 +353,79 @@ public:
 	static String num_int64(int64_t p_num, int base = 10, bool capitalize_hex = false);
 	static String num_uint64(uint64_t p_num, int base = 10, bool capitalize_hex = false);
 
+	// ---- Comparisons, case mapping and case styles (ustring_compare.cpp) ----
+	// Three-way comparisons return -1, 0 or 1. Case-insensitive forms map
+	// code points one to one through the simple Unicode case mappings; no
+	// locale is involved anywhere.
+
+	int casecmp_to(const String &p_str) const;
+	int nocasecmp_to(const String &p_str) const;
+	// Natural order: runs of digits compare by value and sort before
+	// everything else at the same position; leading dots sort first.
+	int naturalcasecmp_to(const String &p_str) const;
+	int naturalnocasecmp_to(const String &p_str) const;
+	// File-name order: names starting with "." first, then "_", then the
+	// rest; natural order after that.
+	int filecasecmp_to(const String &p_str) const;
+	int filenocasecmp_to(const String &p_str) const;
+
+	String to_upper() const;
+	String to_lower() const;
+	// The words of the text (cut at case changes and digit runs) joined by
+	// single spaces, separators turned into spaces, all lower case.
+	String lowercase_words() const;
+	String capitalize() const;
+	String to_camel_case() const;
+	String to_pascal_case() const;
+	String to_snake_case() const;
+	String to_kebab_case() const;
+
+	bool has_no_upper_case() const;
+	// The whole text against a pattern of "*" (any run) and "?" (any one
+	// code point except "."). Nothing matches an empty pattern, and an empty
+	// text matches nothing.
+	bool match(const String &p_wildcard) const;
+	bool matchn(const String &p_wildcard) const;
+	bool is_subsequence_of(const String &p_string) const;
+	bool is_subsequence_ofn(const String &p_string) const;
+	// Every pair of neighbouring code points, in order.
+	Vector<String> bigrams() const;
+	// Shared bigrams times two over the bigram counts of both texts.
+	float similarity(const String &p_string) const;
+
+	// ---- Number parsing (ustring_parse.cpp) ----
+	// Integers are read leniently and clamp to the 64-bit limits with an
+	// error on overflow; real numbers use at most 18 significant digits and
+	// a decimal exponent of at most 511 in magnitude.
+
+	// Digits before the first "."; everything else but a leading "-" is
+	// ignored.
+	int64_t to_int() const;
+	// A negative length reads up to the first "." or zero; otherwise exactly
+	// p_len characters, a "." among them being just another non-digit.
+	static int64_t to_int(const char *p_str, int p_len = -1);
+	static int64_t to_int(const wchar_t *p_str, int p_len = -1);
+	// The first signed run of digits; a negative length reads up to the
+	// first zero. With p_clamp an overflow clamps silently.
+	static int64_t to_int(const char32_t *p_str, int p_len = -1, bool p_clamp = false);
+	// Optional "-" and "0x"/"0X" prefix; any other foreign character is an
+	// error and gives 0.
+	int64_t hex_to_int() const;
+	// Optional "-" and "0b"/"0B" prefix; a foreign character gives 0.
+	int64_t bin_to_int() const;
+
+	double to_float() const;
+	// r_end, when given, receives the first character not used.
+	static double to_float(const char *p_str, const char **r_end = nullptr);
+	static double to_float(const wchar_t *p_str, const wchar_t **r_end = nullptr);
+	static double to_float(const char32_t *p_str, const char32_t **r_end = nullptr);
+
+	bool is_valid_int() const;
+	bool is_valid_float() const;
+	bool is_valid_hex_number(bool p_with_prefix) const;
+	// Optional "-", then digits and at most one "."; no digit is required.
+	bool is_numeric() const;
+
 	// ---- Construction ----
 
 	String() {}
@@ -269,6 +461,12 @@ int num_characters(int64_t p_val);
 // Reports a decoding or encoding fault through print_error. Critical faults
 // (input replaced or lost) mention the U+FFFD replacement.
 void print_unicode_error(const String &p_message, bool p_critical = false);
+
+// ---- Case-insensitive comparison of runs (ustring_compare.cpp) ----
+
+// True when the first p_len code points of both runs are pairwise equal
+// after the simple lowercase mapping.
+bool str_compare_nocase(const char32_t *p_a, const char32_t *p_b, int p_len);
 
 // A String's null state is all zero bytes.
 template <>

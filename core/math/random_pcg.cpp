@@ -1,0 +1,128 @@
+#include "core/math/random_pcg.h"
+
+#include "core/error/error_macros.h"
+#include "core/math/math_funcs.h"
+
+// ---- PCG32 ----
+
+uint32_t pcg32_random_r(pcg32_random_t *p_rng) {
+	const uint64_t oldstate = p_rng->state;
+	p_rng->state = oldstate * 6364136223846793005ULL + p_rng->inc;
+	const uint32_t xorshifted = (uint32_t)(((oldstate >> 18u) ^ oldstate) >> 27u);
+	const uint32_t rot = (uint32_t)(oldstate >> 59u);
+	return (xorshifted >> rot) | (xorshifted << ((-rot) & 31));
+}
+
+void pcg32_srandom_r(pcg32_random_t *p_rng, uint64_t p_initstate, uint64_t p_initseq) {
+	p_rng->state = 0U;
+	p_rng->inc = (p_initseq << 1u) | 1u;
+	pcg32_random_r(p_rng);
+	p_rng->state += p_initstate;
+	pcg32_random_r(p_rng);
+}
+
+uint32_t pcg32_boundedrand_r(pcg32_random_t *p_rng, uint32_t p_bound) {
+	// 2^32 mod bound: the outputs below it would favour the low residues.
+	const uint32_t threshold = (0u - p_bound) % p_bound;
+	for (;;) {
+		const uint32_t r = pcg32_random_r(p_rng);
+		if (r >= threshold) {
+			return r % p_bound;
+		}
+	}
+}
+
+// ---- RandomPCG ----
+
+RandomPCG::RandomPCG(uint64_t p_seed, uint64_t p_inc) :
+		pcg(),
+		current_seed(p_seed),
+		current_inc(p_inc) {
+	pcg32_srandom_r(&pcg, p_seed, p_inc);
+}
+
+void RandomPCG::seed(uint64_t p_seed) {
+	current_seed = p_seed;
+	pcg32_srandom_r(&pcg, current_seed, current_inc);
+}
+
+float RandomPCG::randf() {
+	const uint32_t proto_exp_offset = rand();
+	if (proto_exp_offset == 0) [[unlikely]] {
+		return 0.0f;
+	}
+	// The forced low bit rules out ties when the 32 bits round to a float.
+	const uint32_t significand = rand() | 0x80000001U;
+	return std::ldexp((float)significand, -32 - __builtin_clz(proto_exp_offset));
+}
+
+double RandomPCG::randd() {
+	const uint32_t proto_exp_offset = rand();
+	if (proto_exp_offset == 0) [[unlikely]] {
+		return 0.0;
+	}
+	uint64_t significand = ((uint64_t)rand()) << 32;
+	significand |= rand();
+	significand |= 0x8000000000000001ULL;
+	return std::ldexp((double)significand, -64 - __builtin_clz(proto_exp_offset));
+}
+
+float RandomPCG::randfn(float p_mean, float p_deviation) {
+	float temp = randf();
+	if ((double)temp < CMP_EPSILON) {
+		temp = (float)((double)temp + CMP_EPSILON); // Keeps the logarithm finite.
+	}
+	const float c = Math::cos(randf() * 6.2831855f);
+	const double radius = std::sqrt(-2.0 * (double)Math::log(temp));
+	return (float)((double)p_mean + (double)p_deviation * (radius * (double)c));
+}
+
+double RandomPCG::random(double p_from, double p_to) {
+	return randd() * (p_to - p_from) + p_from;
+}
+
+float RandomPCG::random(float p_from, float p_to) {
+	return randf() * (p_to - p_from) + p_from;
+}
+
+int RandomPCG::random(int p_from, int p_to) {
+	if (p_from == p_to) {
+		return p_from;
+	}
+	const int lo = p_from < p_to ? p_from : p_to;
+	const int hi = p_from < p_to ? p_to : p_from;
+	// Unsigned arithmetic: the span and the sums wrap instead of overflowing.
+	const uint32_t span = (uint32_t)hi - (uint32_t)lo;
+	if (span == UINT32_MAX) {
+		return (int)(rand() + (uint32_t)lo);
+	}
+	return (int)(pcg32_boundedrand_r(&pcg, span + 1) + (uint32_t)lo);
+}
+
+int64_t RandomPCG::rand_weighted(const Vector<float> &p_weights) {
+	ERR_FAIL_COND_V_MSG(p_weights.is_empty(), -1, "Weights array is empty.");
+	const int64_t weights_size = p_weights.size();
+	const float *weights = p_weights.ptr();
+
+	float weights_sum = 0.0f;
+	for (int64_t i = 0; i < weights_size; ++i) {
+		weights_sum += weights[i];
+	}
+
+	float remaining_distance = randf() * weights_sum;
+	for (int64_t i = 0; i < weights_size; ++i) {
+		remaining_distance -= weights[i];
+		if (remaining_distance < 0) {
+			return i;
+		}
+	}
+
+	// Rounding (or weights that are zero, negative or NaN) left nothing
+	// chosen: take the last index that can be drawn at all.
+	for (int64_t i = weights_size - 1; i >= 0; --i) {
+		if (weights[i] > 0) {
+			return i;
+		}
+	}
+	return -1;
+}

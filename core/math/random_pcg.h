@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/templates/vector.h"
+
+#include <cstdint>
+
+// The PCG32 generator (XSH RR output): 64-bit state, 64-bit stream
+// increment (always odd), 32-bit outputs.
+struct pcg32_random_t {
+	uint64_t state = 0;
+	uint64_t inc = 0;
+};
+
+// Seeds with an initial state and a stream selector.
+void pcg32_srandom_r(pcg32_random_t *p_rng, uint64_t p_initstate, uint64_t p_initseq);
+// The next 32-bit output; advances the state.
+uint32_t pcg32_random_r(pcg32_random_t *p_rng);
+// A uniform value in [0, p_bound), by rejection of the outputs below
+// 2^32 mod p_bound. p_bound must not be 0.
+uint32_t pcg32_boundedrand_r(pcg32_random_t *p_rng, uint32_t p_bound);
+
+// The engine's pseudo-random number source: PCG32 plus the seed it was last
+// given, with conversions to bounded integers, uniform floats and doubles,
+// normally distributed floats and weighted choices. Not cryptographic; not
+// safe to share between threads without a lock.
+class RandomPCG {
+	pcg32_random_t pcg;
+	uint64_t current_seed = 0; // Only reported; the state decides the sequence.
+	uint64_t current_inc = 0;
+
+public:
+	static constexpr uint64_t DEFAULT_SEED = 12047754176567800795U;
+	static constexpr uint64_t DEFAULT_INC = 1442695040888963407U;
+
+	RandomPCG(uint64_t p_seed = DEFAULT_SEED, uint64_t p_inc = DEFAULT_INC);
+
+	// Restarts the sequence for p_seed on the increment given at
+	// construction.
+	void seed(uint64_t p_seed);
+	uint64_t get_seed() const { return current_seed; }
+
+	// The state word alone; the increment and the reported seed stay.
+	void set_state(uint64_t p_state) { pcg.state = p_state; }
+	uint64_t get_state() const { return pcg.state; }
+
+	uint32_t rand() { return pcg32_random_r(&pcg); }
+
+	// Uniform in [0, 1], 1 included. Each leading zero bit of a first draw
+	// halves the range, so small values keep full relative precision.
+	float randf();
+	double randd();
+
+	// Normally distributed (Box-Muller on two randf() draws).
+	float randfn(float p_mean, float p_deviation);
+
+	double random(double p_from, double p_to);
+	float random(float p_from, float p_to);
+	// Both bounds included, in either order.
+	int random(int p_from, int p_to);
+
+	// An index drawn with probability proportional to its weight; -1 when
+	// no weight is positive (with an error for an empty array).
+	int64_t rand_weighted(const Vector<float> &p_weights);
+};
