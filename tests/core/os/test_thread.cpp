@@ -4,6 +4,7 @@
 #include "core/object/script_language.h"
 #include "core/os/memory.h"
 #include "core/os/semaphore.h"
+#include "core/string/ustring.h"
 #include "test_os.h"
 
 #include <gtest/gtest.h>
@@ -355,9 +356,30 @@ TEST_F(ThreadTest, PlatformHooksRunAroundTheCallbackInOrder) {
 	EXPECT_EQ(id_seen_by_start_hook, id);
 }
 
-// Thread::set_name takes a String, which the engine does not have yet, so it
-// cannot be called from here; its hook-less answer (ERR_UNAVAILABLE) is left
-// to the tests of the string type.
+namespace {
+
+String named_by_hook;
+
+Error recording_name_hook(const String &p_name) {
+	named_by_hook = p_name;
+	return OK;
+}
+
+} // namespace
+
+TEST(ThreadName, GoesThroughThePlatformNameHook) {
+	Thread::set_platform_hooks(Thread::PlatformHooks());
+	EXPECT_EQ(Thread::set_name(String("worker")), ERR_UNAVAILABLE);
+
+	Thread::PlatformHooks hooks;
+	hooks.name_hook = recording_name_hook;
+	Thread::set_platform_hooks(hooks);
+	EXPECT_EQ(Thread::set_name(String("worker")), OK);
+	EXPECT_EQ(named_by_hook, String("worker"));
+
+	Thread::set_platform_hooks(Thread::PlatformHooks());
+	named_by_hook = String();
+}
 
 namespace {
 
