@@ -160,11 +160,11 @@ dsc_complete() {
 }
 
 fetch_sources() {
-	local missing=() lib spec
+	local missing=() lib srcpkg
 	for lib in "${VELMOR_LIBS[@]}"; do
-		spec=${SRC[$lib]:-}
-		[[ -n $spec ]] || continue
-		dsc_complete "$spec" || missing+=("$spec")
+		srcpkg=${SRC[$lib]:-}
+		[[ -n $srcpkg ]] || continue
+		dsc_complete "$srcpkg" || missing+=("$srcpkg")
 	done
 	((${#missing[@]})) || return 0
 
@@ -182,8 +182,8 @@ fetch_sources() {
 		tail -n 30 "$fetch_log" >&2
 		die "downloading the source packages failed (full log: $fetch_log)"
 	fi
-	for spec in "${missing[@]}"; do
-		dsc_complete "$spec" || die "$spec: downloaded files do not match $(dsc_path "$spec")"
+	for srcpkg in "${missing[@]}"; do
+		dsc_complete "$srcpkg" || die "$srcpkg: downloaded files do not match $(dsc_path "$srcpkg")"
 	done
 	exec 8>&-
 }
