@@ -648,8 +648,35 @@ Error String::append_utf8(const char *p_utf8, int p_len) {
 		decode_failed = true;
 	};
 	auto is_cont = [](uint8_t c) { return c >= 0x80 && c <= 0xBF; };
-
 	int i = 0;
+	// The bytes already read of a sequence, as the fault messages show them.
+	auto read_bytes = [&](int p_count) {
+		String text = _hex(src[i]);
+		for (int k = 1; k < p_count; k++) {
+			text = text + " " + _hex(src[i + k]);
+		}
+		return text;
+	};
+	// Checks the continuation bytes of a sequence of p_count bytes starting
+	// at i; the first must lie in [p_lo, p_hi]. On a fault it is reported,
+	// the bytes that can start a new sequence are kept, and false returned.
+	auto continuation_bytes_ok = [&](int p_count, uint8_t p_lo, uint8_t p_hi) {
+		for (int k = 1; k < p_count; k++) {
+			if (i + k >= p_len || src[i + k] == 0) {
+				fail("Missing " + read_bytes(k) + " UTF-8 continuation byte", true);
+				i += 1;
+				return false;
+			}
+			const uint8_t b = src[i + k];
+			if (k == 1 ? (b < p_lo || b > p_hi) : !is_cont(b)) {
+				fail("Byte " + _hex(b) + " is not a correct continuation byte after " + read_bytes(k), false);
+				i += k;
+				return false;
+			}
+		}
+		return true;
+	};
+
 	while (i < p_len) {
 		const uint8_t b0 = src[i];
 		if (b0 < 0x80) {
@@ -685,73 +712,21 @@ Error String::append_utf8(const char *p_utf8, int p_len) {
 		}
 
 		if (b0 >= 0xE0 && b0 <= 0xEF) {
-			if (i + 1 >= p_len || src[i + 1] == 0) {
-				fail("Missing " + _hex(b0) + " UTF-8 continuation byte", true);
-				i += 1;
+			// The first continuation byte's range excludes overlong forms and
+			// encoded surrogates.
+			if (!continuation_bytes_ok(3, b0 == 0xE0 ? 0xA0 : 0x80, b0 == 0xED ? 0x9F : 0xBF)) {
 				continue;
 			}
-			const uint8_t b1 = src[i + 1];
-			// The ranges exclude overlong forms and encoded surrogates.
-			const uint8_t lo = b0 == 0xE0 ? 0xA0 : 0x80;
-			const uint8_t hi = b0 == 0xED ? 0x9F : 0xBF;
-			if (b1 < lo || b1 > hi) {
-				fail("Byte " + _hex(b1) + " is not a correct continuation byte after " + _hex(b0), false);
-				i += 1;
-				continue;
-			}
-			if (i + 2 >= p_len || src[i + 2] == 0) {
-				fail("Missing " + _hex(b0) + " " + _hex(b1) + " UTF-8 continuation byte", true);
-				i += 1;
-				continue;
-			}
-			const uint8_t b2 = src[i + 2];
-			if (!is_cont(b2)) {
-				fail("Byte " + _hex(b2) + " is not a correct continuation byte after " + _hex(b0) + " " + _hex(b1), false);
-				i += 2;
-				continue;
-			}
-			*dst++ = (char32_t(b0 & 0x0F) << 12) | (char32_t(b1 & 0x3F) << 6) | char32_t(b2 & 0x3F);
+			*dst++ = (char32_t(b0 & 0x0F) << 12) | (char32_t(src[i + 1] & 0x3F) << 6) | char32_t(src[i + 2] & 0x3F);
 			i += 3;
 			continue;
 		}
 
 		if (b0 >= 0xF0 && b0 <= 0xF7) {
-			if (i + 1 >= p_len || src[i + 1] == 0) {
-				fail("Missing " + _hex(b0) + " UTF-8 continuation byte", true);
-				i += 1;
+			if (!continuation_bytes_ok(4, b0 == 0xF0 ? 0x90 : 0x80, b0 == 0xF4 ? 0x8F : 0xBF)) {
 				continue;
 			}
-			const uint8_t b1 = src[i + 1];
-			const uint8_t lo = b0 == 0xF0 ? 0x90 : 0x80;
-			const uint8_t hi = b0 == 0xF4 ? 0x8F : 0xBF;
-			if (b1 < lo || b1 > hi) {
-				fail("Byte " + _hex(b1) + " is not a correct continuation byte after " + _hex(b0), false);
-				i += 1;
-				continue;
-			}
-			if (i + 2 >= p_len || src[i + 2] == 0) {
-				fail("Missing " + _hex(b0) + " " + _hex(b1) + " UTF-8 continuation byte", true);
-				i += 1;
-				continue;
-			}
-			const uint8_t b2 = src[i + 2];
-			if (!is_cont(b2)) {
-				fail("Byte " + _hex(b2) + " is not a correct continuation byte after " + _hex(b0) + " " + _hex(b1), false);
-				i += 2;
-				continue;
-			}
-			if (i + 3 >= p_len || src[i + 3] == 0) {
-				fail("Missing " + _hex(b0) + " " + _hex(b1) + " " + _hex(b2) + " UTF-8 continuation byte", true);
-				i += 1;
-				continue;
-			}
-			const uint8_t b3 = src[i + 3];
-			if (!is_cont(b3)) {
-				fail("Byte " + _hex(b3) + " is not a correct continuation byte after " + _hex(b0) + " " + _hex(b1) + " " + _hex(b2), false);
-				i += 3;
-				continue;
-			}
-			const char32_t value = (char32_t(b0 & 0x07) << 18) | (char32_t(b1 & 0x3F) << 12) | (char32_t(b2 & 0x3F) << 6) | char32_t(b3 & 0x3F);
+			const char32_t value = (char32_t(b0 & 0x07) << 18) | (char32_t(src[i + 1] & 0x3F) << 12) | (char32_t(src[i + 2] & 0x3F) << 6) | char32_t(src[i + 3] & 0x3F);
 			if (value > 0x10FFFF) {
 				fail("Invalid unicode codepoint (" + _dec(value) + ")", true);
 				i += 1;
