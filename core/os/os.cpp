@@ -84,3 +84,15 @@ OS::~OS() {
 	}
 	singleton = nullptr;
 }
+
+String OS::multibyte_to_string(const String &p_encoding, const Vector<uint8_t> &p_array) const {
+	(void)p_encoding;
+	(void)p_array;
+	return String();
+}
+
+Vector<uint8_t> OS::string_to_multibyte(const String &p_encoding, const String &p_string) const {
+	(void)p_encoding;
+	(void)p_string;
+	return Vector<uint8_t>();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/error/error_macros.h"
+#include "core/string/ustring.h"
 
 class Logger;
 class CompositeLogger;
@@ -49,6 +50,11 @@ public:
 	bool is_stderr_enabled() const { return _stderr_enabled; }
 	void set_stdout_enabled(bool p_enabled) { _stdout_enabled = p_enabled; }
 	void set_stderr_enabled(bool p_enabled) { _stderr_enabled = p_enabled; }
+
+	// Code-page conversions. Only platforms with code pages convert; the base
+	// knows no encodings and gives empty results.
+	virtual String multibyte_to_string(const String &p_encoding, const Vector<uint8_t> &p_array) const;
+	virtual Vector<uint8_t> string_to_multibyte(const String &p_encoding, const String &p_string) const;
 
 	OS();
 	virtual ~OS();

@@ -1,6 +1,7 @@
 #include "core/string/ustring.h"
 
 #include "core/error/error_macros.h"
+#include "core/os/os.h"
 #include "core/string/print_string.h"
 
 #include <cmath>
@@ -1072,6 +1073,14 @@ Vector<uint8_t> String::to_wchar_buffer() const {
 	} else {
 		return to_utf32_buffer();
 	}
+}
+
+Vector<uint8_t> String::to_multibyte_char_buffer(const String &p_encoding) const {
+	const OS *os = OS::get_singleton();
+	if (!os) {
+		return Vector<uint8_t>();
+	}
+	return os->string_to_multibyte(p_encoding, *this);
 }
 
 bool String::is_valid_unicode_text() const {

@@ -252,6 +252,15 @@ public:
 	// Words separated by runs of code points 0..32.
 	Vector<String> split_whitespace(int p_maxsplit = 0) const;
 
+	// Numbers read from the pieces split() would cut (no limit). An empty
+	// separator leaves the whole text as one piece; an empty piece kept by
+	// p_allow_empty reads as 0. The _any forms cut at the earliest of
+	// several separators, the first listed winning at one position.
+	Vector<double> split_floats(const String &p_splitter, bool p_allow_empty = true) const;
+	Vector<float> split_floats_any(const Vector<String> &p_splitters, bool p_allow_empty = true) const;
+	Vector<int32_t> split_ints(const String &p_splitter, bool p_allow_empty = true) const;
+	Vector<int32_t> split_ints_any(const Vector<String> &p_splitters, bool p_allow_empty = true) const;
+
 	// This text is the separator put between the parts.
 	String join(const Vector<String> &p_parts) const;
 
@@ -336,6 +345,9 @@ public:
 	Vector<uint8_t> to_utf32_buffer() const;
 	// UTF-16 where wchar_t is 16 bits wide, UTF-32 elsewhere.
 	Vector<uint8_t> to_wchar_buffer() const;
+	// The text in a named code page, as the platform layer converts it
+	// (empty where the platform has no such encoding).
+	Vector<uint8_t> to_multibyte_char_buffer(const String &p_encoding = String()) const;
 
 	bool is_valid_unicode_text() const;
 

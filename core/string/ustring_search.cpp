@@ -542,6 +542,104 @@ Vector<String> String::split_whitespace(int p_maxsplit) const {
 	return ret;
 }
 
+namespace {
+
+// Walks the pieces between separators and reads each with p_parse.
+// p_find_next(from, r_sep_len) gives the next separator position at or after
+// from (and its length), or -1 when none is left.
+template <typename T, typename FindNext, typename Parse>
+Vector<T> _split_numbers(const String &p_text, bool p_allow_empty, FindNext p_find_next, Parse p_parse) {
+	Vector<T> ret;
+	const int len = p_text.length();
+	if (len == 0) {
+		return ret;
+	}
+	const char32_t *src = p_text.get_data();
+	int from = 0;
+	while (true) {
+		int sep_len = 0;
+		int end = p_find_next(from, sep_len);
+		const bool last = end < 0;
+		if (last) {
+			end = len;
+		}
+		if (from < end) {
+			ret.push_back(p_parse(src, from, end));
+		} else if (p_allow_empty) {
+			ret.push_back(T(0));
+		}
+		if (last) {
+			break;
+		}
+		from = end + sep_len;
+	}
+	return ret;
+}
+
+// The real parser stops at the first character that cannot continue a
+// number, so each piece is read on its own: a separator such as "e" must
+// not be taken for an exponent.
+double _piece_to_float(const char32_t *p_src, int p_from, int p_to) {
+	return String::to_float(_piece(p_src, p_from, p_to).get_data());
+}
+
+int32_t _piece_to_int(const char32_t *p_src, int p_from, int p_to) {
+	return int32_t(String::to_int(p_src + p_from, p_to - p_from, false));
+}
+
+// A single separator; an empty one never matches.
+auto _single_finder(const String &p_text, const String &p_splitter) {
+	return [&p_text, &p_splitter](int p_from, int &r_len) {
+		r_len = p_splitter.length();
+		if (r_len == 0) {
+			return -1;
+		}
+		return p_text.find(p_splitter, p_from);
+	};
+}
+
+// Empty keys are dropped: one would match everywhere without moving the
+// walk forward.
+Vector<String> _non_empty(const Vector<String> &p_keys) {
+	Vector<String> keys;
+	for (int64_t i = 0; i < p_keys.size(); i++) {
+		if (!p_keys[i].is_empty()) {
+			keys.push_back(p_keys[i]);
+		}
+	}
+	return keys;
+}
+
+auto _any_finder(const String &p_text, const Vector<String> &p_keys) {
+	return [&p_text, &p_keys](int p_from, int &r_len) {
+		int key = -1;
+		const int at = p_text.find_any(p_keys, p_from, &key);
+		r_len = at < 0 ? 0 : p_keys[key].length();
+		return at;
+	};
+}
+
+} // namespace
+
+Vector<double> String::split_floats(const String &p_splitter, bool p_allow_empty) const {
+	return _split_numbers<double>(*this, p_allow_empty, _single_finder(*this, p_splitter), _piece_to_float);
+}
+
+Vector<float> String::split_floats_any(const Vector<String> &p_splitters, bool p_allow_empty) const {
+	const Vector<String> keys = _non_empty(p_splitters);
+	return _split_numbers<float>(*this, p_allow_empty, _any_finder(*this, keys),
+			[](const char32_t *p_src, int p_from, int p_to) { return float(_piece_to_float(p_src, p_from, p_to)); });
+}
+
+Vector<int32_t> String::split_ints(const String &p_splitter, bool p_allow_empty) const {
+	return _split_numbers<int32_t>(*this, p_allow_empty, _single_finder(*this, p_splitter), _piece_to_int);
+}
+
+Vector<int32_t> String::split_ints_any(const Vector<String> &p_splitters, bool p_allow_empty) const {
+	const Vector<String> keys = _non_empty(p_splitters);
+	return _split_numbers<int32_t>(*this, p_allow_empty, _any_finder(*this, keys), _piece_to_int);
+}
+
 String String::join(const Vector<String> &p_parts) const {
 	const int64_t count = p_parts.size();
 	if (count == 0) {

@@ -1,5 +1,6 @@
 #include "core/string/print_string.h"
 #include "core/string/ustring.h"
+#include "test_os.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -333,6 +334,36 @@ TEST(StringEncodings, PackedBuffers) {
 	EXPECT_EQ(empty.to_utf16_buffer().size(), 0);
 	EXPECT_EQ(empty.to_utf32_buffer().size(), 0);
 	EXPECT_EQ(empty.to_wchar_buffer().size(), 0);
+}
+
+// Code pages belong to the platform layer: the text goes through it as is
+// and its bytes come back unchanged.
+class CodePageOS : public TestOS {
+public:
+	mutable String seen_encoding;
+	mutable String seen_text;
+	Vector<uint8_t> string_to_multibyte(const String &p_encoding, const String &p_string) const override {
+		seen_encoding = p_encoding;
+		seen_text = p_string;
+		Vector<uint8_t> bytes;
+		bytes.push_back(0x82);
+		bytes.push_back(0xA0);
+		return bytes;
+	}
+};
+
+TEST(StringEncodings, MultibyteBufferGoesThroughThePlatform) {
+	const String text(U"\u3042");
+	EXPECT_EQ(text.to_multibyte_char_buffer("SHIFT_JIS").size(), 0) << "no platform layer yet";
+	{
+		TestOS plain;
+		EXPECT_EQ(text.to_multibyte_char_buffer("SHIFT_JIS").size(), 0) << "the base knows no code pages";
+		EXPECT_EQ(plain.multibyte_to_string("SHIFT_JIS", text.to_utf8_buffer()), String());
+	}
+	CodePageOS os;
+	EXPECT_EQ(bytes_of(text.to_multibyte_char_buffer("SHIFT_JIS")), (std::vector<uint8_t>{ 0x82, 0xA0 }));
+	EXPECT_EQ(os.seen_encoding, String("SHIFT_JIS"));
+	EXPECT_EQ(os.seen_text, text);
 }
 
 TEST(StringEncodings, ValidUnicodeText) {

@@ -448,6 +448,62 @@ TEST(StringSearch, SplitWhitespace) {
 	EXPECT_EQ(pieces(String(U"a\u00a0b c").split_whitespace()), (Strings{ "a\u00a0b", "c" }));
 }
 
+template <typename T>
+std::vector<T> values(const Vector<T> &p_vec) {
+	return std::vector<T>(p_vec.ptr(), p_vec.ptr() + p_vec.size());
+}
+
+TEST(StringSearch, SplitNumbers) {
+	struct Case {
+		const char *text;
+		const char *sep;
+		bool allow_empty;
+		std::vector<double> floats;
+		std::vector<int32_t> ints;
+	};
+	const Case cases[] = {
+		{ "1.5,-2,3e2", ",", true, { 1.5, -2, 300 }, { 1, -2, 3 } },
+		{ "1,,2,", ",", true, { 1, 0, 2, 0 }, { 1, 0, 2, 0 } },
+		{ "1,,2,", ",", false, { 1, 2 }, { 1, 2 } },
+		{ "", ",", true, {}, {} },
+		{ " \t7 x", ",", true, { 7 }, { 7 } },
+		// An empty separator keeps the text whole instead of cutting digits apart.
+		{ "12 34", "", true, { 12 }, { 12 } },
+		// Each piece is read alone: the separator "e" is not an exponent.
+		{ "1e2e3", "e", true, { 1, 2, 3 }, { 1, 2, 3 } },
+		{ "abc", ",", true, { 0 }, { 0 } },
+		// Ints are read as 64-bit values and narrowed.
+		{ "4294967297", ",", true, { 4294967297.0 }, { 1 } },
+	};
+	for (const Case &c : cases) {
+		const String s(c.text);
+		EXPECT_EQ(values(s.split_floats(c.sep, c.allow_empty)), c.floats) << "'" << c.text << "' at '" << c.sep << "'";
+		EXPECT_EQ(values(s.split_ints(c.sep, c.allow_empty)), c.ints) << "'" << c.text << "' at '" << c.sep << "'";
+		std::vector<float> narrowed;
+		for (double d : c.floats) {
+			narrowed.push_back(float(d));
+		}
+		const Vector<String> one = make_vector({ c.sep });
+		EXPECT_EQ(values(s.split_floats_any(one, c.allow_empty)), narrowed) << "'" << c.text << "' at '" << c.sep << "'";
+		EXPECT_EQ(values(s.split_ints_any(one, c.allow_empty)), c.ints) << "'" << c.text << "' at '" << c.sep << "'";
+	}
+}
+
+TEST(StringSearch, SplitNumbersAtSeveralSeparators) {
+	// The earliest separator wins; at one position the first one listed.
+	const Vector<String> seps = make_vector({ ";", ",", ",," });
+	EXPECT_EQ(values(String("1,2;3,,4").split_ints_any(seps, true)), (std::vector<int32_t>{ 1, 2, 3, 0, 4 }));
+	EXPECT_EQ(values(String("1,2;3,,4").split_ints_any(make_vector({ ",,", ",", ";" }), true)), (std::vector<int32_t>{ 1, 2, 3, 4 }));
+	EXPECT_EQ(values(String("0.5;,0.25").split_floats_any(seps, true)), (std::vector<float>{ 0.5f, 0.0f, 0.25f }));
+	EXPECT_EQ(values(String("0.5;,0.25").split_floats_any(seps, false)), (std::vector<float>{ 0.5f, 0.25f }));
+	// No separators, or only empty ones, leave one piece; an empty key would
+	// otherwise never move the walk forward.
+	EXPECT_EQ(values(String("8,9").split_ints_any(Vector<String>(), true)), (std::vector<int32_t>{ 8 }));
+	EXPECT_EQ(values(String("8,9").split_ints_any(make_vector({ "" }), true)), (std::vector<int32_t>{ 8 }));
+	EXPECT_EQ(values(String("8,9").split_ints_any(make_vector({ "", "," }), true)), (std::vector<int32_t>{ 8, 9 }));
+}
+
+
 TEST(StringSearch, Join) {
 	EXPECT_EQ(u8(String(", ").join(make_vector({ "a" }))), "a");
 	EXPECT_EQ(u8(String(", ").join(Vector<String>())), "");
