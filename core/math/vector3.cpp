@@ -3,6 +3,35 @@
 #include "core/math/vector3i.h"
 #include "core/string/ustring.h"
 
+// The basis type has a header of its own; the members that build or return
+// one are compiled where that header is present.
+#if __has_include("core/math/basis.h")
+#include "core/math/basis.h"
+#define VELMOR_HAS_BASIS 1
+#endif
+
+#ifdef VELMOR_HAS_BASIS
+void Vector3::rotate(const Vector3 &p_axis, real_t p_angle) {
+	Basis rotation;
+	rotation.set_axis_angle(p_axis, p_angle);
+	*this = rotation.xform(*this);
+}
+
+Vector3 Vector3::rotated(const Vector3 &p_axis, real_t p_angle) const {
+	Vector3 r = *this;
+	r.rotate(p_axis, p_angle);
+	return r;
+}
+
+Basis Vector3::outer(const Vector3 &p_with) const {
+	Basis basis;
+	basis.rows[0] = Vector3(x * p_with.x, x * p_with.y, x * p_with.z);
+	basis.rows[1] = Vector3(y * p_with.x, y * p_with.y, y * p_with.z);
+	basis.rows[2] = Vector3(z * p_with.x, z * p_with.y, z * p_with.z);
+	return basis;
+}
+#endif
+
 void Vector3::snap(const Vector3 &p_step) {
 	x = (real_t)Math::snapped(x, p_step.x);
 	y = (real_t)Math::snapped(y, p_step.y);

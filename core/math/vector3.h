@@ -5,6 +5,7 @@
 #include "core/math/vector2.h"
 
 class String;
+struct Basis;
 struct Vector3i;
 
 struct [[nodiscard]] Vector3 {
@@ -85,6 +86,12 @@ struct [[nodiscard]] Vector3 {
 		return Vector3(x + (p_to.x - x) * p_weight, y + (p_to.y - y) * p_weight, z + (p_to.z - z) * p_weight);
 	}
 	Vector3 move_toward(const Vector3 &p_to, real_t p_delta) const;
+
+	// Rotation about a unit axis (not checked) by p_angle, right-handed.
+	void rotate(const Vector3 &p_axis, real_t p_angle);
+	Vector3 rotated(const Vector3 &p_axis, real_t p_angle) const;
+	// The basis whose row i, column j is this[i] * p_with[j].
+	Basis outer(const Vector3 &p_with) const;
 
 	Vector2 octahedron_encode() const;
 	static Vector3 octahedron_decode(const Vector2 &p_oct);

@@ -8,6 +8,11 @@
 #include <limits>
 #include <string>
 
+#if __has_include("core/math/basis.h")
+#include "core/math/basis.h"
+#define VELMOR_TEST_BASIS 1
+#endif
+
 namespace {
 
 const float NaNf = std::numeric_limits<float>::quiet_NaN();
@@ -161,5 +166,29 @@ TEST(Vector3i, ClampSnapArithmetic) {
 	EXPECT_EQ(-Vector3i(INT32_MIN, 1, 0), Vector3i(INT32_MIN, -1, 0));
 	EXPECT_EQ(Vector3i(1, 2, 3) / 0, Vector3i(0, 0, 0));
 }
+
+TEST(Vector3i, LengthWithLargeComponents) {
+	EXPECT_EQ(Vector3i(2, 3, 6).length(), 7.0);
+	EXPECT_EQ(Vector3i(2, 3, 6).length_squared(), 49);
+	EXPECT_EQ(Vector3i(65536, 0, 0).length_squared(), INT64_C(4294967296));
+	// Three squares of 2^62 pass the signed 64-bit range: the length is still
+	// exact, and no overflow is undefined.
+	EXPECT_EQ(Vector3i(INT32_MIN, INT32_MIN, INT32_MIN).length(), std::sqrt(3.0 * 4611686018427387904.0));
+	EXPECT_EQ(Vector3i(INT32_MIN, INT32_MIN, 0).length(), std::sqrt(9223372036854775808.0));
+}
+
+#ifdef VELMOR_TEST_BASIS
+TEST(Vector3, RotatedAndOuter) {
+	expect_near(Vector3(1, 0, 0).rotated(Vector3(0, 0, 1), (float)Math_PI / 2), Vector3(0, 1, 0));
+	Vector3 v(0, 1, 0);
+	v.rotate(Vector3(1, 0, 0), (float)Math_PI / 2);
+	expect_near(v, Vector3(0, 0, 1));
+
+	const Basis o = Vector3(1, 2, 3).outer(Vector3(4, 5, 6));
+	expect_exact(o.rows[0], Vector3(4, 5, 6));
+	expect_exact(o.rows[1], Vector3(8, 10, 12));
+	expect_exact(o.rows[2], Vector3(12, 15, 18));
+}
+#endif
 
 } // namespace
