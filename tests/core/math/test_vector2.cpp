@@ -136,6 +136,9 @@ TEST(Vector2, ConversionToVector2i) {
 	}
 	Vector2 back = Vector2i(-3, 16777217);
 	expect_exact(back, Vector2(-3, 16777216));
+	// The truncating conversion is explicit, so scalar products resolve.
+	expect_exact(2 * Vector2(1, 2), Vector2(2, 4));
+	expect_exact(0.5f * Vector2(1, 2), Vector2(0.5f, 1));
 }
 
 TEST(Vector2, TextForm) {

@@ -133,6 +133,8 @@ TEST(Vector3, ConversionsAndText) {
 	EXPECT_EQ(Vector3i(Vector3(2.9f, -2.9f, NaNf)), Vector3i(2, -2, INT32_MIN));
 	EXPECT_EQ(Vector3i(Vector3(3e9f, -3e9f, 0.5f)), Vector3i(INT32_MIN, INT32_MIN, 0));
 	expect_exact(Vector3(Vector3i(-1, 0, 7)), Vector3(-1, 0, 7));
+	// The truncating conversion is explicit, so scalar products resolve.
+	expect_exact(2 * Vector3(1, 2, 3), Vector3(2, 4, 6));
 	EXPECT_EQ(String(Vector3(1, 2, 3)), String("(1.0, 2.0, 3.0)"));
 	EXPECT_EQ(String(Vector3(0.5f, -3.25f, 100)), String("(0.5, -3.25, 100.0)"));
 	EXPECT_EQ(String(Vector3i(-1, 0, 7)), String("(-1, 0, 7)"));
