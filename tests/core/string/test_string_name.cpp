@@ -148,6 +148,31 @@ TEST_F(StringNameTable, CollidingHashesStayDistinct) {
 			"");
 }
 
+TEST_F(StringNameTable, ReleasingUnlinksFromAnyPlaceInTheBucket) {
+	// Three texts with one hash: the bucket lists them newest first.
+	const char *texts[] = { "ab", "bA", "c " };
+	ASSERT_EQ(String::hash(texts[0]), String::hash(texts[2]));
+	const int release_orders[][3] = { { 1, 0, 2 }, { 2, 1, 0 }, { 0, 2, 1 } };
+	for (const auto &order : release_orders) {
+		StringName *names[3];
+		for (int i = 0; i < 3; i++) {
+			names[i] = new StringName(texts[i]);
+		}
+		bool released[3] = { false, false, false };
+		for (const int victim : order) {
+			delete names[victim];
+			released[victim] = true;
+			// The others are still found, as the same entries.
+			for (int i = 0; i < 3; i++) {
+				if (!released[i]) {
+					EXPECT_TRUE(*names[i] == StringName(String(texts[i]))) << texts[i];
+				}
+			}
+		}
+	}
+	EXPECT_EQ(exit_report(true), "");
+}
+
 TEST_F(StringNameTable, ExitReportCountsUnreleasedReferences) {
 	StringName *held = new StringName("abc");
 	StringName *second = new StringName(String("abc"));
