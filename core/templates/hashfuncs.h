@@ -5,6 +5,7 @@
 
 class String;
 class CharString;
+class StringName;
 
 // Hashing building blocks shared by the hash containers (HashMap, HashSet,
 // AHashMap) and by any code that needs a 32-bit hash of a value or record.
@@ -258,6 +259,8 @@ struct DefaultHasher {
 	// Text types: defined with the types themselves (core/string/ustring.h).
 	static uint32_t hash(const String &p_string);
 	static uint32_t hash(const CharString &p_cstring);
+	// Names: their stored hash (core/string/string_name.h).
+	static uint32_t hash(const StringName &p_name);
 
 	// Other pointers hash by address.
 	template <typename T>

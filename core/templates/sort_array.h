@@ -249,6 +249,27 @@ public:
 		final_insertion_sort(0, p_len, p_array);
 	}
 
+	// Afterwards [p_first, p_middle) holds, sorted, the p_middle - p_first
+	// elements of [p_first, p_last) that come first in comparator order; the
+	// order of the rest is unspecified. The selected ones are kept in a heap
+	// whose top is the one that comes last, so only p_last - p_middle
+	// comparisons against it decide most elements.
+	void partial_sort(int64_t p_first, int64_t p_middle, int64_t p_last, T *p_array) const {
+		if (p_middle <= p_first) {
+			return;
+		}
+		make_heap(p_first, p_middle, p_array);
+		for (int64_t i = p_middle; i < p_last; i++) {
+			if (compare(p_array[i], p_array[p_first])) {
+				// The element displaces the heap's top.
+				T value = p_array[i];
+				p_array[i] = p_array[p_first];
+				adjust_heap(p_first, 0, p_middle - p_first, value, p_array);
+			}
+		}
+		sort_heap(p_first, p_middle, p_array);
+	}
+
 	// Insertion position of p_value in an array sorted by the comparator:
 	// before any equal elements with p_before, after them otherwise.
 	int64_t bisect(const T *p_array, int64_t p_len, const T &p_value, bool p_before) const {
