@@ -351,7 +351,7 @@ public:
 
 	bool is_valid_unicode_text() const;
 
-	// ---- Number formatting ----
+	// ---- Number formatting (ustring_format.cpp) ----
 
 	// Fixed notation; -1 decimals picks them from the magnitude (14
 	// significant places). Trailing zeros are dropped, a whole number keeps
@@ -361,9 +361,17 @@ public:
 	// the automatic decimals of the type's precision.
 	static String num_real(double p_num, bool p_trailing = true);
 	static String num_real(float p_num, bool p_trailing = true);
+	// The shortest text that reads back as the same value in the type's
+	// precision ("0.1", "1e+15", "5e-324").
+	static String num_scientific(double p_num);
+	static String num_scientific(float p_num);
 	// Bases 2 to 36; digits above 9 are letters.
 	static String num_int64(int64_t p_num, int base = 10, bool capitalize_hex = false);
 	static String num_uint64(uint64_t p_num, int base = 10, bool capitalize_hex = false);
+	// A byte count in the largest binary unit it exceeds ("1.50 KiB").
+	static String humanize_size(uint64_t p_size);
+
+	// ---- End of number formatting ----
 
 	// ---- Comparisons, case mapping and case styles (ustring_compare.cpp) ----
 	// Three-way comparisons return -1, 0 or 1. Case-insensitive forms map
