@@ -373,6 +373,52 @@ public:
 
 	// ---- End of number formatting ----
 
+	// ---- Escapes, hexadecimal text and digests (ustring_escape.cpp) ----
+	// The escapes never fail; hex_decode and the UTF-8 parsing of the URI
+	// decoders report faults.
+
+	// Backslash escapes of the control characters \a \b \f \n \r \t \v,
+	// of the backslash and both quotes. Nothing else is understood when
+	// unescaping (no \0, \x or \u).
+	String c_escape() const;
+	String c_unescape() const;
+	// Only the backslash and the double quote are escaped.
+	String c_escape_keep_lines() const;
+	// As c_escape, except that "'" and U+0007 stay as they are.
+	String json_escape() const;
+	// "&", "<", ">" (and with p_escape_quotes "'" and the double quote) as
+	// entities; the unescape also reads decimal and "&#x" numeric entities.
+	String xml_escape(bool p_escape_quotes = false) const;
+	String xml_unescape() const;
+	// The text as it is when it is a plain token (code points 33..126 but
+	// none of the double quote, ";", "=", "[", "]"), otherwise escaped with
+	// c_escape_keep_lines and put in double quotes.
+	String quoted_property_name() const;
+	// Percent-encoding of the UTF-8 bytes; only A-Z a-z 0-9 - . _ ~ stay.
+	String uri_encode() const;
+	// "%XX" (upper-case hex digits) and "+" (as a space) decoded, then read
+	// as UTF-8. The file form keeps "+".
+	String uri_decode() const;
+	String uri_file_decode() const;
+
+	// Two lower-case hex digits per byte.
+	static String hex_encode_buffer(const uint8_t *p_buffer, int p_len);
+	// The 32 hex digits of a 16-byte MD5 digest.
+	static String md5_hex(const uint8_t *p_md5);
+	// Bytes from pairs of hex digits (either case); an odd length or a
+	// foreign character is reported and gives an empty array.
+	Vector<uint8_t> hex_decode() const;
+
+	// Digests of the UTF-8 text: lower-case hex, or the digest bytes.
+	String md5_text() const;
+	String sha1_text() const;
+	String sha256_text() const;
+	Vector<uint8_t> md5_buffer() const;
+	Vector<uint8_t> sha1_buffer() const;
+	Vector<uint8_t> sha256_buffer() const;
+
+	// ---- End of escapes ----
+
 	// ---- Comparisons, case mapping and case styles (ustring_compare.cpp) ----
 	// Three-way comparisons return -1, 0 or 1. Case-insensitive forms map
 	// code points one to one through the simple Unicode case mappings; no
