@@ -419,6 +419,45 @@ public:
 
 	// ---- End of escapes ----
 
+	// ---- Paths (ustring_path.cpp) ----
+	// Pure text operations on resource paths ("res://", "user://"),
+	// file-system paths in Unix and Windows forms (drives, network shares)
+	// and URLs. "/" and "\\" are both separators except in path_join.
+
+	// Starts with "/" or "\\", or holds ":/" or ":\\" anywhere.
+	bool is_absolute_path() const;
+	bool is_relative_path() const;
+	// Starts with "//" or "\\\\".
+	bool is_network_share_path() const;
+	// A "res://" path without "::".
+	bool is_resource_file() const;
+	// The directory part, keeping the root whole ("res://", "/", "C:/",
+	// "//server/share/").
+	String get_base_dir() const;
+	String get_file() const;
+	// The path without its extension / the extension alone: the text
+	// after the last "." of the file name (none when the name has no ".").
+	String get_basename() const;
+	String get_extension() const;
+	// This path, "/" unless one side already has it there, and the file.
+	String path_join(const String &p_file) const;
+	// "." and "dir/.." removed, separators turned into single "/"; a ".."
+	// above the root of an absolute file-system path goes too.
+	String simplify_path() const;
+	// The relative directory path (ending in "/", "./" for the same
+	// directory) from this directory to p_path; p_path unchanged when they
+	// share no root.
+	String path_to(const String &p_path) const;
+	// The same to a file.
+	String path_to_file(const String &p_path) const;
+	// Splits a URL into scheme (with "://", lower case), host (lower case,
+	// brackets of an IPv6 address removed), port (0 when absent), path
+	// (from the first "/") and fragment (after "#"). ERR_INVALID_PARAMETER
+	// for an empty host, a bad or out-of-range port or several ":".
+	Error parse_url(String &r_scheme, String &r_host, int &r_port, String &r_path, String &r_fragment) const;
+
+	// ---- End of paths ----
+
 	// ---- Comparisons, case mapping and case styles (ustring_compare.cpp) ----
 	// Three-way comparisons return -1, 0 or 1. Case-insensitive forms map
 	// code points one to one through the simple Unicode case mappings; no
