@@ -196,6 +196,30 @@ TEST(StringFormat, NumScientific) {
 	EXPECT_EQ(text(String::num_scientific(std::nanf(""))), "nan");
 }
 
+// Fixed notation must be exact on every platform: large whole numbers show
+// all their digits, tiny values round to zero, 32 decimals are the true
+// binary value.
+TEST(StringFormat, NumExactFixedNotation) {
+	struct Case {
+		double value;
+		int decimals;
+		const char *expected;
+	};
+	const Case cases[] = {
+		{ 1e22, -1, "10000000000000000000000.0" },
+		{ 1180591620717411303424.0, -1, "1180591620717411303424.0" }, // 2^70
+		{ 1e23, -1, "99999999999999991611392.0" },
+		{ 5e-324, 32, "0.0" },
+		{ 0.1, 32, "0.10000000000000000555111512312578" },
+		{ -1e-7, -1, "-0.0000001" },
+		{ 123456.789, 1, "123456.8" },
+		{ 0.000123456789, -1, "0.000123456789" },
+	};
+	for (const Case &c : cases) {
+		EXPECT_EQ(text(String::num(c.value, c.decimals)), c.expected) << c.value << " / " << c.decimals;
+	}
+}
+
 TEST(StringFormat, HumanizeSize) {
 	struct Case {
 		uint64_t size;
