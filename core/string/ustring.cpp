@@ -4,7 +4,6 @@
 #include "core/os/os.h"
 #include "core/string/print_string.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 

@@ -193,9 +193,9 @@ String String::simplify_path() const {
 
 namespace {
 
-// The pieces of a directory path that starts and ends with "/", empty
-// pieces kept. The root alone has none: it is not a directory named "".
-Vector<String> directory_pieces(const String &p_dir) {
+// The directory names of a path that starts and ends with "/", empty
+// names kept. The root alone has none: it is not a directory named "".
+Vector<String> directory_names(const String &p_dir) {
 	if (p_dir.length() <= 1) {
 		return Vector<String>();
 	}
@@ -233,8 +233,8 @@ String String::path_to(const String &p_path) const {
 		dst = dst.substr(dst_drive.length());
 	}
 
-	const Vector<String> src_dirs = directory_pieces(src);
-	const Vector<String> dst_dirs = directory_pieces(dst);
+	const Vector<String> src_dirs = directory_names(src);
+	const Vector<String> dst_dirs = directory_names(dst);
 
 	int common = 0;
 	while (common < src_dirs.size() && common < dst_dirs.size() && src_dirs[common] == dst_dirs[common]) {
