@@ -351,7 +351,7 @@ public:
 
 	bool is_valid_unicode_text() const;
 
-	// ---- Number formatting ----
+	// ---- Number formatting (ustring_format.cpp) ----
 
 	// Fixed notation; -1 decimals picks them from the magnitude (14
 	// significant places). Trailing zeros are dropped, a whole number keeps
@@ -361,9 +361,102 @@ public:
 	// the automatic decimals of the type's precision.
 	static String num_real(double p_num, bool p_trailing = true);
 	static String num_real(float p_num, bool p_trailing = true);
+	// The shortest text that reads back as the same value in the type's
+	// precision ("0.1", "1e+15", "5e-324").
+	static String num_scientific(double p_num);
+	static String num_scientific(float p_num);
 	// Bases 2 to 36; digits above 9 are letters.
 	static String num_int64(int64_t p_num, int base = 10, bool capitalize_hex = false);
 	static String num_uint64(uint64_t p_num, int base = 10, bool capitalize_hex = false);
+	// A byte count in the largest binary unit it exceeds ("1.50 KiB").
+	static String humanize_size(uint64_t p_size);
+
+	// ---- End of number formatting ----
+
+	// ---- Escapes, hexadecimal text and digests (ustring_escape.cpp) ----
+	// The escapes never fail; hex_decode and the UTF-8 parsing of the URI
+	// decoders report faults.
+
+	// Backslash escapes of the control characters \a \b \f \n \r \t \v,
+	// of the backslash and both quotes. Nothing else is understood when
+	// unescaping (no \0, \x or \u).
+	String c_escape() const;
+	String c_unescape() const;
+	// Only the backslash and the double quote are escaped.
+	String c_escape_keep_lines() const;
+	// As c_escape, except that "'" and U+0007 stay as they are.
+	String json_escape() const;
+	// "&", "<", ">" (and with p_escape_quotes "'" and the double quote) as
+	// entities; the unescape also reads decimal and "&#x" numeric entities.
+	String xml_escape(bool p_escape_quotes = false) const;
+	String xml_unescape() const;
+	// The text as it is when it is a plain token (code points 33..126 but
+	// none of the double quote, ";", "=", "[", "]"), otherwise escaped with
+	// c_escape_keep_lines and put in double quotes.
+	String quoted_property_name() const;
+	// Percent-encoding of the UTF-8 bytes; only A-Z a-z 0-9 - . _ ~ stay.
+	String uri_encode() const;
+	// "%XX" (upper-case hex digits) and "+" (as a space) decoded, then read
+	// as UTF-8. The file form keeps "+".
+	String uri_decode() const;
+	String uri_file_decode() const;
+
+	// Two lower-case hex digits per byte.
+	static String hex_encode_buffer(const uint8_t *p_buffer, int p_len);
+	// The 32 hex digits of a 16-byte MD5 digest.
+	static String md5_hex(const uint8_t *p_md5);
+	// Bytes from pairs of hex digits (either case); an odd length or a
+	// foreign character is reported and gives an empty array.
+	Vector<uint8_t> hex_decode() const;
+
+	// Digests of the UTF-8 text: lower-case hex, or the digest bytes.
+	String md5_text() const;
+	String sha1_text() const;
+	String sha256_text() const;
+	Vector<uint8_t> md5_buffer() const;
+	Vector<uint8_t> sha1_buffer() const;
+	Vector<uint8_t> sha256_buffer() const;
+
+	// ---- End of escapes ----
+
+	// ---- Paths (ustring_path.cpp) ----
+	// Pure text operations on resource paths ("res://", "user://"),
+	// file-system paths in Unix and Windows forms (drives, network shares)
+	// and URLs. "/" and "\\" are both separators except in path_join.
+
+	// Starts with "/" or "\\", or holds ":/" or ":\\" anywhere.
+	bool is_absolute_path() const;
+	bool is_relative_path() const;
+	// Starts with "//" or "\\\\".
+	bool is_network_share_path() const;
+	// A "res://" path without "::".
+	bool is_resource_file() const;
+	// The directory part, keeping the root whole ("res://", "/", "C:/",
+	// "//server/share/").
+	String get_base_dir() const;
+	String get_file() const;
+	// The path without its extension / the extension alone: the text
+	// after the last "." of the file name (none when the name has no ".").
+	String get_basename() const;
+	String get_extension() const;
+	// This path, "/" unless one side already has it there, and the file.
+	String path_join(const String &p_file) const;
+	// "." and "dir/.." removed, separators turned into single "/"; a ".."
+	// above the root of an absolute file-system path goes too.
+	String simplify_path() const;
+	// The relative directory path (ending in "/", "./" for the same
+	// directory) from this directory to p_path; p_path unchanged when they
+	// share no root.
+	String path_to(const String &p_path) const;
+	// The same to a file.
+	String path_to_file(const String &p_path) const;
+	// Splits a URL into scheme (with "://", lower case), host (lower case,
+	// brackets of an IPv6 address removed), port (0 when absent), path
+	// (from the first "/") and fragment (after "#"). ERR_INVALID_PARAMETER
+	// for an empty host, a bad or out-of-range port or several ":".
+	Error parse_url(String &r_scheme, String &r_host, int &r_port, String &r_path, String &r_fragment) const;
+
+	// ---- End of paths ----
 
 	// ---- Comparisons, case mapping and case styles (ustring_compare.cpp) ----
 	// Three-way comparisons return -1, 0 or 1. Case-insensitive forms map
