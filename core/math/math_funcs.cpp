@@ -1,9 +1,52 @@
 #include "core/math/math_funcs.h"
 
 #include "core/error/error_macros.h"
+#include "core/math/random_pcg.h"
 #include "core/templates/hashfuncs.h"
 
 namespace Math {
+
+// Constant-initialised: ready before any static initialiser can draw.
+constinit RandomPCG global_generator(RandomPCG::DEFAULT_SEED, RandomPCG::DEFAULT_INC);
+
+uint32_t rand_from_seed(uint64_t *p_seed) {
+	RandomPCG rng = RandomPCG(*p_seed, RandomPCG::DEFAULT_INC);
+	const uint32_t r = rng.rand();
+	*p_seed = rng.get_seed();
+	return r;
+}
+
+void seed(uint64_t p_seed) {
+	global_generator.seed(p_seed);
+}
+
+void randomize() {
+	global_generator.randomize();
+}
+
+uint32_t rand() {
+	return global_generator.rand();
+}
+
+double randfn(double p_mean, double p_deviation) {
+	double temp = global_generator.randd();
+	if (temp < CMP_EPSILON) {
+		temp += CMP_EPSILON; // Keeps the logarithm finite.
+	}
+	return p_mean + Math::sqrt(-2.0 * Math::log(temp)) * Math::cos(6.283185307179586 * global_generator.randd()) * p_deviation;
+}
+
+double random(double p_from, double p_to) {
+	return global_generator.random(p_from, p_to);
+}
+
+float random(float p_from, float p_to) {
+	return global_generator.random(p_from, p_to);
+}
+
+int random(int p_from, int p_to) {
+	return global_generator.random(p_from, p_to);
+}
 
 int step_decimals(double p_step) {
 	static const int maxn = 10;

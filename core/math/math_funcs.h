@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+class RandomPCG;
+
 // Scalar helpers shared by the math value types and the geometry code.
 // The small formulas are inline; the ones with tables or rules of their own
 // live in math_funcs.cpp.
@@ -208,6 +210,27 @@ inline double snapped(double p_value, double p_step) {
 	}
 	return p_value;
 }
+
+// ---- Random numbers ----
+// Every draw below except rand_from_seed() comes from one process-wide
+// generator, seeded with RandomPCG::DEFAULT_SEED before any other code runs.
+// It takes no lock: concurrent draws from several threads race on its state.
+
+extern RandomPCG global_generator;
+
+// The first output of a generator seeded with *p_seed; *p_seed comes back
+// unchanged, so the same seed always gives the same value.
+uint32_t rand_from_seed(uint64_t *p_seed);
+void seed(uint64_t p_seed);
+// Reseeds from the clock and the current state.
+void randomize();
+uint32_t rand();
+// Normally distributed (Box-Muller on two double draws).
+double randfn(double p_mean, double p_deviation);
+double random(double p_from, double p_to);
+float random(float p_from, float p_to);
+// Both bounds included, in either order.
+int random(int p_from, int p_to);
 
 // Number of decimals that the fractional part of p_step shows, 0 to 9.
 int step_decimals(double p_step);

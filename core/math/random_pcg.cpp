@@ -2,24 +2,9 @@
 
 #include "core/error/error_macros.h"
 #include "core/math/math_funcs.h"
+#include "core/os/os.h"
 
 // ---- PCG32 ----
-
-uint32_t pcg32_random_r(pcg32_random_t *p_rng) {
-	const uint64_t oldstate = p_rng->state;
-	p_rng->state = oldstate * 6364136223846793005ULL + p_rng->inc;
-	const uint32_t xorshifted = (uint32_t)(((oldstate >> 18u) ^ oldstate) >> 27u);
-	const uint32_t rot = (uint32_t)(oldstate >> 59u);
-	return (xorshifted >> rot) | (xorshifted << ((-rot) & 31));
-}
-
-void pcg32_srandom_r(pcg32_random_t *p_rng, uint64_t p_initstate, uint64_t p_initseq) {
-	p_rng->state = 0U;
-	p_rng->inc = (p_initseq << 1u) | 1u;
-	pcg32_random_r(p_rng);
-	p_rng->state += p_initstate;
-	pcg32_random_r(p_rng);
-}
 
 uint32_t pcg32_boundedrand_r(pcg32_random_t *p_rng, uint32_t p_bound) {
 	// 2^32 mod bound: the outputs below it would favour the low residues.
@@ -34,16 +19,25 @@ uint32_t pcg32_boundedrand_r(pcg32_random_t *p_rng, uint32_t p_bound) {
 
 // ---- RandomPCG ----
 
-RandomPCG::RandomPCG(uint64_t p_seed, uint64_t p_inc) :
-		pcg(),
-		current_seed(p_seed),
-		current_inc(p_inc) {
-	pcg32_srandom_r(&pcg, p_seed, p_inc);
-}
-
 void RandomPCG::seed(uint64_t p_seed) {
 	current_seed = p_seed;
 	pcg32_srandom_r(&pcg, current_seed, current_inc);
+}
+
+void RandomPCG::randomize() {
+	uint64_t seconds = 0;
+	uint64_t ticks = 0;
+	const OS *os = OS::get_singleton();
+	if (os) {
+		// Truncated to whole seconds; a clock that answers something
+		// outside the 64-bit range contributes nothing.
+		const double unix_time = os->get_unix_time();
+		if (unix_time >= 0 && unix_time < 18446744073709551616.0) {
+			seconds = (uint64_t)unix_time;
+		}
+		ticks = os->get_ticks_usec();
+	}
+	seed((seconds + ticks) * pcg.state + 1442695040888963407ULL);
 }
 
 float RandomPCG::randf() {

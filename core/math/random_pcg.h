@@ -11,10 +11,26 @@ struct pcg32_random_t {
 	uint64_t inc = 0;
 };
 
-// Seeds with an initial state and a stream selector.
-void pcg32_srandom_r(pcg32_random_t *p_rng, uint64_t p_initstate, uint64_t p_initseq);
 // The next 32-bit output; advances the state.
-uint32_t pcg32_random_r(pcg32_random_t *p_rng);
+constexpr uint32_t pcg32_random_r(pcg32_random_t *p_rng) {
+	const uint64_t oldstate = p_rng->state;
+	p_rng->state = oldstate * 6364136223846793005ULL + p_rng->inc;
+	const uint32_t xorshifted = (uint32_t)(((oldstate >> 18u) ^ oldstate) >> 27u);
+	const uint32_t rot = (uint32_t)(oldstate >> 59u);
+	return (xorshifted >> rot) | (xorshifted << ((0u - rot) & 31));
+}
+
+// Seeds with an initial state and a stream selector. Usable in constant
+// initialisation, so a process-wide generator is ready before any other
+// static initialiser can draw from it.
+constexpr void pcg32_srandom_r(pcg32_random_t *p_rng, uint64_t p_initstate, uint64_t p_initseq) {
+	p_rng->state = 0U;
+	p_rng->inc = (p_initseq << 1u) | 1u;
+	pcg32_random_r(p_rng);
+	p_rng->state += p_initstate;
+	pcg32_random_r(p_rng);
+}
+
 // A uniform value in [0, p_bound), by rejection of the outputs below
 // 2^32 mod p_bound. p_bound must not be 0.
 uint32_t pcg32_boundedrand_r(pcg32_random_t *p_rng, uint32_t p_bound);
@@ -32,12 +48,21 @@ public:
 	static constexpr uint64_t DEFAULT_SEED = 12047754176567800795U;
 	static constexpr uint64_t DEFAULT_INC = 1442695040888963407U;
 
-	RandomPCG(uint64_t p_seed = DEFAULT_SEED, uint64_t p_inc = DEFAULT_INC);
+	constexpr RandomPCG(uint64_t p_seed = DEFAULT_SEED, uint64_t p_inc = DEFAULT_INC) :
+			pcg(),
+			current_seed(p_seed),
+			current_inc(p_inc) {
+		pcg32_srandom_r(&pcg, p_seed, p_inc);
+	}
 
 	// Restarts the sequence for p_seed on the increment given at
 	// construction.
 	void seed(uint64_t p_seed);
 	uint64_t get_seed() const { return current_seed; }
+	// Reseeds from the clock (Unix time plus the microsecond tick count of
+	// the platform layer) mixed with the current state, so that the
+	// previous sequence enters the new seed as well.
+	void randomize();
 
 	// The state word alone; the increment and the reported seed stay.
 	void set_state(uint64_t p_state) { pcg.state = p_state; }

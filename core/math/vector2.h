@@ -138,7 +138,9 @@ struct [[nodiscard]] Vector2 {
 	bool operator>=(const Vector2 &p_vec2) const { return x == p_vec2.x ? (y >= p_vec2.y) : (x > p_vec2.x); }
 
 	operator String() const;
-	operator Vector2i() const;
+	// Explicit: it truncates, and an implicit form would make mixed scalar
+	// products such as 2 * Vector2 ambiguous.
+	explicit operator Vector2i() const;
 };
 
 inline Vector2 operator*(real_t p_scalar, const Vector2 &p_vec) {

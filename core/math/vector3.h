@@ -189,7 +189,8 @@ struct [[nodiscard]] Vector3 {
 	bool operator>=(const Vector3 &p_v) const { return p_v < *this || *this == p_v; }
 
 	operator String() const;
-	operator Vector3i() const;
+	// Explicit: it truncates (see Vector2).
+	explicit operator Vector3i() const;
 };
 
 inline Vector3 operator*(real_t p_scalar, const Vector3 &p_vec) {

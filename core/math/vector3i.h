@@ -46,9 +46,11 @@ struct [[nodiscard]] Vector3i {
 	Vector3i min(const Vector3i &p_v) const { return Vector3i(x < p_v.x ? x : p_v.x, y < p_v.y ? y : p_v.y, z < p_v.z ? z : p_v.z); }
 	Vector3i max(const Vector3i &p_v) const { return Vector3i(x > p_v.x ? x : p_v.x, y > p_v.y ? y : p_v.y, z > p_v.z ? z : p_v.z); }
 
-	// Squares formed in 64 bits.
-	int64_t length_squared() const { return (int64_t)x * x + (int64_t)y * y + (int64_t)z * z; }
-	double length() const { return Math::sqrt((double)length_squared()); }
+	// Squares formed and summed in 64 bits; a sum past the signed 64-bit
+	// range (only near INT32_MIN components) wraps instead of overflowing.
+	int64_t length_squared() const { return (int64_t)_unsigned_length_squared(); }
+	// Three squares always fit unsigned, so the length stays exact there.
+	double length() const { return Math::sqrt((double)_unsigned_length_squared()); }
 
 	Vector3i abs() const { return Vector3i(Math::wrapping_abs(x), Math::wrapping_abs(y), Math::wrapping_abs(z)); }
 	Vector3i sign() const { return Vector3i(x > 0 ? 1 : (x < 0 ? -1 : 0), y > 0 ? 1 : (y < 0 ? -1 : 0), z > 0 ? 1 : (z < 0 ? -1 : 0)); }
@@ -91,6 +93,9 @@ struct [[nodiscard]] Vector3i {
 
 	operator String() const;
 	operator Vector3() const;
+
+private:
+	uint64_t _unsigned_length_squared() const { return (uint64_t)((int64_t)x * x) + (uint64_t)((int64_t)y * y) + (uint64_t)((int64_t)z * z); }
 };
 
 inline Vector3i operator*(int32_t p_scalar, const Vector3i &p_vector) {

@@ -85,6 +85,14 @@ OS::~OS() {
 	singleton = nullptr;
 }
 
+double OS::get_unix_time() const {
+	return 0.0;
+}
+
+uint64_t OS::get_ticks_usec() const {
+	return 0;
+}
+
 String OS::multibyte_to_string(const String &p_encoding, const Vector<uint8_t> &p_array) const {
 	(void)p_encoding;
 	(void)p_array;

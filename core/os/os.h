@@ -51,6 +51,13 @@ public:
 	void set_stdout_enabled(bool p_enabled) { _stdout_enabled = p_enabled; }
 	void set_stderr_enabled(bool p_enabled) { _stderr_enabled = p_enabled; }
 
+	// Clocks. The base has no clock: platforms supply both, and the base
+	// answers 0.
+	// Seconds since the Unix epoch.
+	virtual double get_unix_time() const;
+	// Microseconds since start-up.
+	virtual uint64_t get_ticks_usec() const;
+
 	// Code-page conversions. Only platforms with code pages convert; the base
 	// knows no encodings and gives empty results.
 	virtual String multibyte_to_string(const String &p_encoding, const Vector<uint8_t> &p_array) const;

@@ -1,4 +1,6 @@
+#include "core/math/math_funcs.h"
 #include "core/math/random_pcg.h"
+#include "test_os.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -218,4 +220,107 @@ TEST(RandomPCG, WeightedChoice) {
 	EXPECT_EQ(r.rand_weighted(Vector<float>()), -1);
 	const std::string err = testing::internal::GetCapturedStderr();
 	EXPECT_THAT(err, testing::StartsWith("ERROR: Weights array is empty.\n   at: rand_weighted (core/math/random_pcg.cpp:"));
+}
+
+namespace {
+
+// A platform layer with a fixed clock.
+class ClockOS : public TestOS {
+public:
+	double unix_time = 0;
+	uint64_t ticks = 0;
+	double get_unix_time() const override { return unix_time; }
+	uint64_t get_ticks_usec() const override { return ticks; }
+};
+
+} // namespace
+
+TEST(RandomPCG, RandomizeMixesClockAndState) {
+	ClockOS os;
+	os.unix_time = 1000.9; // Truncated to whole seconds.
+	os.ticks = 234;
+	RandomPCG a(12345);
+	a.rand();
+	const uint64_t state = a.get_state();
+	a.randomize();
+	const uint64_t expected_seed = (1000u + 234u) * state + 1442695040888963407ULL;
+	EXPECT_EQ(a.get_seed(), expected_seed);
+	RandomPCG b(expected_seed);
+	EXPECT_EQ(draws(a, 4), draws(b, 4));
+
+	// The same clock with another state gives another seed.
+	RandomPCG c(54321);
+	c.randomize();
+	EXPECT_NE(c.get_seed(), expected_seed);
+
+	// A clock reading outside the 64-bit range adds nothing.
+	os.unix_time = -5;
+	os.ticks = 0;
+	RandomPCG d(12345);
+	const uint64_t d_state = d.get_state();
+	d.randomize();
+	EXPECT_EQ(d.get_seed(), 0 * d_state + 1442695040888963407ULL);
+
+	// The base platform layer has no clock and answers 0.
+	TestOS plain;
+	EXPECT_EQ(plain.get_unix_time(), 0.0);
+	EXPECT_EQ(plain.get_ticks_usec(), 0u);
+}
+
+TEST(MathRandom, SeededGlobalSequences) {
+	Math::seed(12345);
+	EXPECT_EQ(Math::global_generator.get_seed(), 12345u);
+	std::vector<uint32_t> got;
+	for (int i = 0; i < 5; i++) {
+		got.push_back(Math::rand());
+	}
+	EXPECT_EQ(got, (std::vector<uint32_t>{ 1321476956u, 17539747u, 3348728241u, 2863338820u, 85463406u }));
+
+	// The range draws come from the same generator.
+	Math::seed(12345);
+	std::vector<int> ints;
+	for (int i = 0; i < 8; i++) {
+		ints.push_back(Math::random(10, 1));
+	}
+	EXPECT_EQ(ints, (std::vector<int>{ 7, 8, 2, 1, 7, 10, 2, 9 }));
+	Math::seed(12345);
+	EXPECT_EQ(Math::random(-1.0, 1.0), 0x1.021745478f331p-2 * 2.0 - 1.0);
+	Math::seed(12345);
+	EXPECT_EQ(Math::random(10.0f, 20.0f), std::ldexp(0x1.021746p0f, -2) * 10.0f + 10.0f);
+	// Equal bounds draw nothing.
+	Math::seed(12345);
+	EXPECT_EQ(Math::random(5, 5), 5);
+	EXPECT_EQ(Math::rand(), 1321476956u);
+
+	// Box-Muller on two double draws, in double precision.
+	Math::seed(12345);
+	const double u1 = 0x1.021745478f331p-2;
+	const double u2 = 0x1.0a3022dc7a2cap-1;
+	EXPECT_NEAR(Math::randfn(3, 2), std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2) * 2 + 3, 1e-12);
+	EXPECT_EQ(Math::randfn(5, 0), 5.0);
+
+	// A zero first draw stays finite.
+	Math::global_generator.set_state(0);
+	EXPECT_TRUE(std::isfinite(Math::randfn(0, 1)));
+}
+
+TEST(MathRandom, RandFromSeedLeavesTheGlobalGeneratorAlone) {
+	Math::seed(777);
+	const uint64_t global_state = Math::global_generator.get_state();
+	uint64_t seed = 12345;
+	EXPECT_EQ(Math::rand_from_seed(&seed), 1321476956u);
+	EXPECT_EQ(seed, 12345u);
+	EXPECT_EQ(Math::rand_from_seed(&seed), 1321476956u);
+	EXPECT_EQ(seed, 12345u);
+	EXPECT_EQ(Math::global_generator.get_state(), global_state);
+}
+
+TEST(MathRandom, RandomizeReseedsTheGlobalGenerator) {
+	ClockOS os;
+	os.unix_time = 1700000000.25;
+	os.ticks = 99;
+	Math::seed(1);
+	const uint64_t state = Math::global_generator.get_state();
+	Math::randomize();
+	EXPECT_EQ(Math::global_generator.get_seed(), (1700000000u + 99u) * state + 1442695040888963407ULL);
 }
