@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/math/rect2.h"
 #include "core/math/vector2.h"
 
 class String;
@@ -96,6 +97,11 @@ struct [[nodiscard]] Transform2D {
 		const Vector2 v = p_vec - columns[2];
 		return Vector2(columns[0].dot(v), columns[1].dot(v));
 	}
+
+	// The smallest axis-aligned rectangle holding the four mapped corners.
+	Rect2 xform(const Rect2 &p_rect) const;
+	// The same with the inverse for an orthonormal basis.
+	Rect2 xform_inv(const Rect2 &p_rect) const;
 
 	void operator*=(const Transform2D &p_transform);
 	Transform2D operator*(const Transform2D &p_transform) const;

@@ -154,6 +154,42 @@ Plane Transform3D::xform(const Plane &p_plane) const {
 	return Plane(normal, normal.dot(point));
 }
 
+AABB Transform3D::xform(const AABB &p_aabb) const {
+	// Per result axis, each input axis adds the smaller and the larger of
+	// its two extremes: the box of all eight corners without forming them.
+	const Vector3 min = p_aabb.position;
+	const Vector3 max = p_aabb.position + p_aabb.size;
+	Vector3 tmin, tmax;
+	for (int i = 0; i < 3; i++) {
+		tmin[i] = tmax[i] = origin[i];
+		for (int j = 0; j < 3; j++) {
+			const real_t e = basis[i][j] * min[j];
+			const real_t f = basis[i][j] * max[j];
+			if (e < f) {
+				tmin[i] += e;
+				tmax[i] += f;
+			} else {
+				tmin[i] += f;
+				tmax[i] += e;
+			}
+		}
+	}
+	return AABB(tmin, tmax - tmin);
+}
+
+AABB Transform3D::xform_inv(const AABB &p_aabb) const {
+	AABB ret;
+	for (int i = 0; i < 8; i++) {
+		const Vector3 corner = xform_inv(p_aabb.get_endpoint(i));
+		if (i == 0) {
+			ret.position = corner;
+		} else {
+			ret.expand_to(corner);
+		}
+	}
+	return ret;
+}
+
 void Transform3D::operator*=(const Transform3D &p_transform) {
 	origin = xform(p_transform.origin);
 	basis *= p_transform.basis;

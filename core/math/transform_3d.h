@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/math/aabb.h"
 #include "core/math/basis.h"
 #include "core/math/plane.h"
 
@@ -80,6 +81,11 @@ struct [[nodiscard]] Transform3D {
 	// A plane through the inverse transpose of the basis; the normal comes
 	// out normalized.
 	Plane xform(const Plane &p_plane) const;
+
+	// The smallest axis-aligned box holding the eight mapped corners.
+	AABB xform(const AABB &p_aabb) const;
+	// The same with the inverse for an orthonormal basis.
+	AABB xform_inv(const AABB &p_aabb) const;
 
 	void operator*=(const Transform3D &p_transform);
 	Transform3D operator*(const Transform3D &p_transform) const;

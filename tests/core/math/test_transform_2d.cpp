@@ -201,6 +201,20 @@ TEST(Transform2D, InterpolateWith) {
 	EXPECT_NEAR(std::fabs(c.interpolate_with(d, 0.5f).get_rotation()), PI, 1e-5f);
 }
 
+TEST(Transform2D, RectTransform) {
+	// A quarter turn and a move: the box of the four mapped corners.
+	const Transform2D t(PI / 2, Vector2(10, 0));
+	const Rect2 r = t.xform(Rect2(1, 2, 3, 4));
+	expect_near(r.position, Vector2(4, 1), 1e-5f);
+	expect_near(r.size, Vector2(4, 3), 1e-5f);
+	const Rect2 back = t.xform_inv(r);
+	expect_near(back.position, Vector2(1, 2), 1e-5f);
+	expect_near(back.size, Vector2(3, 4), 1e-5f);
+	// A rotation by 45 degrees grows the box.
+	const Rect2 diamond = Transform2D(PI / 4, Vector2()).xform(Rect2(0, 0, 1, 1));
+	expect_near(diamond.size, Vector2(std::sqrt(2.0f), std::sqrt(2.0f)), 1e-5f);
+}
+
 TEST(Transform2D, Text) {
 	EXPECT_EQ(str(String(Transform2D())), "[X: (1.0, 0.0), Y: (0.0, 1.0), O: (0.0, 0.0)]");
 	EXPECT_EQ(str(String(Transform2D(1, 2, 3, 4, 5.5f, 6))), "[X: (1.0, 2.0), Y: (3.0, 4.0), O: (5.5, 6.0)]");

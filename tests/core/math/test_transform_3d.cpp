@@ -152,6 +152,28 @@ TEST(Transform3D, PlaneTransform) {
 	expect_near(q.normal, Vector3(0, 1, 0), 1e-6f);
 }
 
+TEST(Transform3D, BoxTransform) {
+	const Transform3D t(Basis(Vector3(0, 0, 1), PI / 2).scaled_local(Vector3(1, 2, 1)), Vector3(10, 0, 0));
+	const AABB box(Vector3(1, 2, 3), Vector3(3, 4, 5));
+	const AABB moved = t.xform(box);
+	// The box of the eight mapped corners.
+	Vector3 lo = t.xform(box.get_endpoint(0)), hi = lo;
+	for (int i = 1; i < 8; i++) {
+		lo = lo.min(t.xform(box.get_endpoint(i)));
+		hi = hi.max(t.xform(box.get_endpoint(i)));
+	}
+	expect_near(moved.position, lo, 1e-5f);
+	expect_near(moved.size, hi - lo, 1e-5f);
+
+	const Transform3D rigid(Basis(AXIS, 0.3f), Vector3(1, 2, 3));
+	const AABB back = rigid.xform_inv(rigid.xform(box));
+	// Rotating back a rotated box can only grow it.
+	EXPECT_TRUE(back.encloses(AABB(box.position + Vector3(0.001f, 0.001f, 0.001f), box.size - Vector3(0.002f, 0.002f, 0.002f))));
+	const AABB exact = Transform3D(Basis(), Vector3(1, 2, 3)).xform_inv(AABB(Vector3(2, 4, 6), Vector3(1, 1, 1)));
+	expect_near(exact.position, Vector3(1, 2, 3));
+	expect_near(exact.size, Vector3(1, 1, 1));
+}
+
 TEST(Transform3D, Text) {
 	EXPECT_EQ(str(String(Transform3D())), "[X: (1.0, 0.0, 0.0), Y: (0.0, 1.0, 0.0), Z: (0.0, 0.0, 1.0), O: (0.0, 0.0, 0.0)]");
 }
