@@ -161,6 +161,21 @@ TEST(Basis, AxisAngleAndQuaternion) {
 	EXPECT_TRUE(Basis(-1, 0, 0, 0, -1, 0, 0, 0, 1).get_quaternion().is_same(Quaternion(0, 0, 1, 0)));
 }
 
+TEST(Basis, RotationPart) {
+	// Scale and mirroring are removed before reading the rotation.
+	const Basis r = Basis::from_euler(Vector3(0.3f, -0.5f, 0.9f), EULER_ORDER_ZXY);
+	const Basis scaled = r.scaled_local(Vector3(2, 3, 4));
+	const Basis mirrored = r.scaled_local(Vector3(-2, -3, -4));
+	for (const Basis &b : { scaled, mirrored }) {
+		expect_near(b.get_rotation_euler(EULER_ORDER_ZXY), Vector3(0.3f, -0.5f, 0.9f), 1e-5f);
+		Quaternion q = b.get_rotation_quaternion();
+		EXPECT_TRUE(q.is_normalized());
+		expect_near(Basis(q), r, 1e-5f);
+	}
+	// Without the orthonormalization the scaled basis reads wrong.
+	EXPECT_FALSE(scaled.get_quaternion().is_normalized());
+}
+
 TEST(Basis, GetAxisAngle) {
 	Vector3 axis;
 	float angle = -1;
