@@ -138,6 +138,37 @@ inline T cubic_interpolate_in_time(T p_from, T p_to, T p_pre, T p_post, T p_weig
 	return lerp(b1, b2, p_to_t == 0 ? (T)0.5 : t / p_to_t);
 }
 
+// Cubic Bezier from p_start through two control points to p_end, and its
+// derivative.
+inline double bezier_interpolate(double p_start, double p_control_1, double p_control_2, double p_end, double p_t) {
+	const double omt = 1.0 - p_t;
+	const double omt2 = omt * omt;
+	const double omt3 = omt2 * omt;
+	const double t2 = p_t * p_t;
+	const double t3 = t2 * p_t;
+	return p_start * omt3 + p_control_1 * 3.0 * omt2 * p_t + p_control_2 * 3.0 * omt * t2 + p_end * t3;
+}
+inline float bezier_interpolate(float p_start, float p_control_1, float p_control_2, float p_end, float p_t) {
+	const float omt = 1.0f - p_t;
+	const float omt2 = omt * omt;
+	const float omt3 = omt2 * omt;
+	const float t2 = p_t * p_t;
+	const float t3 = t2 * p_t;
+	return p_start * omt3 + p_control_1 * 3.0f * omt2 * p_t + p_control_2 * 3.0f * omt * t2 + p_end * t3;
+}
+inline double bezier_derivative(double p_start, double p_control_1, double p_control_2, double p_end, double p_t) {
+	const double omt = 1.0 - p_t;
+	const double omt2 = omt * omt;
+	const double t2 = p_t * p_t;
+	return (p_control_1 - p_start) * 3.0 * omt2 + (p_control_2 - p_control_1) * 6.0 * omt * p_t + (p_end - p_control_2) * 3.0 * t2;
+}
+inline float bezier_derivative(float p_start, float p_control_1, float p_control_2, float p_end, float p_t) {
+	const float omt = 1.0f - p_t;
+	const float omt2 = omt * omt;
+	const float t2 = p_t * p_t;
+	return (p_control_1 - p_start) * 3.0f * omt2 + (p_control_2 - p_control_1) * 6.0f * omt * p_t + (p_end - p_control_2) * 3.0f * t2;
+}
+
 // Interpolates along the shorter way around the circle.
 inline double lerp_angle(double p_from, double p_to, double p_weight) {
 	double difference = fmod(p_to - p_from, Math_TAU);

@@ -76,9 +76,29 @@ struct [[nodiscard]] Vector2 {
 	Vector2 min(const Vector2 &p_vector2) const { return Vector2(x < p_vector2.x ? x : p_vector2.x, y < p_vector2.y ? y : p_vector2.y); }
 	Vector2 max(const Vector2 &p_vector2) const { return Vector2(x > p_vector2.x ? x : p_vector2.x, y > p_vector2.y ? y : p_vector2.y); }
 
+	Vector2 minf(real_t p_scalar) const { return min(Vector2(p_scalar, p_scalar)); }
+	Vector2 maxf(real_t p_scalar) const { return max(Vector2(p_scalar, p_scalar)); }
+
 	Vector2 lerp(const Vector2 &p_to, real_t p_weight) const {
 		return Vector2(Math::lerp(x, p_to.x, p_weight), Math::lerp(y, p_to.y, p_weight));
 	}
+	// Turns toward p_to by the angle between the two and blends the lengths;
+	// a zero vector on either side falls back to lerp().
+	Vector2 slerp(const Vector2 &p_to, real_t p_weight) const;
+	// Catmull-Rom through p_pre_a, this, p_b and p_post_b.
+	Vector2 cubic_interpolate(const Vector2 &p_b, const Vector2 &p_pre_a, const Vector2 &p_post_b, real_t p_weight) const;
+	// The same with the keys at uneven times (p_pre_a_t <= 0 < p_b_t <
+	// p_post_b_t); coinciding times fall back to fixed ratios.
+	Vector2 cubic_interpolate_in_time(const Vector2 &p_b, const Vector2 &p_pre_a, const Vector2 &p_post_b, real_t p_weight, real_t p_b_t, real_t p_pre_a_t, real_t p_post_b_t) const;
+	// Cubic Bezier from this point through two control points to p_end, and
+	// its derivative.
+	Vector2 bezier_interpolate(const Vector2 &p_control_1, const Vector2 &p_control_2, const Vector2 &p_end, real_t p_t) const;
+	Vector2 bezier_derivative(const Vector2 &p_control_1, const Vector2 &p_control_2, const Vector2 &p_end, real_t p_t) const;
+
+	// x / y; a zero y gives an infinity or NaN.
+	real_t aspect() const { return width / height; }
+	// A quarter turn: (y, -x).
+	Vector2 orthogonal() const { return Vector2(y, -x); }
 
 	Vector2 abs() const { return Vector2(Math::abs(x), Math::abs(y)); }
 	Vector2 sign() const;

@@ -4,7 +4,9 @@
 #include "core/string/ustring.h"
 
 int64_t Vector2i::length_squared() const {
-	return (int64_t)x * (int64_t)x + (int64_t)y * (int64_t)y;
+	// Only (INT32_MIN, INT32_MIN) sums past the signed range; it wraps
+	// instead of overflowing.
+	return (int64_t)((uint64_t)((int64_t)x * (int64_t)x) + (uint64_t)((int64_t)y * (int64_t)y));
 }
 
 double Vector2i::length() const {

@@ -48,12 +48,17 @@ struct [[nodiscard]] Vector2i {
 
 	Vector2i min(const Vector2i &p_v) const { return Vector2i(x < p_v.x ? x : p_v.x, y < p_v.y ? y : p_v.y); }
 	Vector2i max(const Vector2i &p_v) const { return Vector2i(x > p_v.x ? x : p_v.x, y > p_v.y ? y : p_v.y); }
+	Vector2i mini(int32_t p_scalar) const { return min(Vector2i(p_scalar, p_scalar)); }
+	Vector2i maxi(int32_t p_scalar) const { return max(Vector2i(p_scalar, p_scalar)); }
 
 	// Squares formed in 64 bits.
 	int64_t length_squared() const;
 	double length() const;
 	// Length of the wrapped difference p_to - this.
 	double distance_to(const Vector2i &p_to) const;
+	int64_t distance_squared_to(const Vector2i &p_to) const { return (p_to - *this).length_squared(); }
+	// x / y in single precision; a zero y gives an infinity or NaN.
+	real_t aspect() const { return (real_t)x / (real_t)y; }
 
 	Vector2i abs() const { return Vector2i(Math::wrapping_abs(x), Math::wrapping_abs(y)); }
 	Vector2i sign() const { return Vector2i(x > 0 ? 1 : (x < 0 ? -1 : 0), y > 0 ? 1 : (y < 0 ? -1 : 0)); }

@@ -3,6 +3,87 @@
 #include "core/math/vector3i.h"
 #include "core/string/ustring.h"
 
+// The basis type has a header of its own; the members that build or return
+// one are compiled where that header is present.
+#if __has_include("core/math/basis.h")
+#include "core/math/basis.h"
+#define VELMOR_HAS_BASIS 1
+#endif
+
+#ifdef VELMOR_HAS_BASIS
+void Vector3::rotate(const Vector3 &p_axis, real_t p_angle) {
+	Basis rotation;
+	rotation.set_axis_angle(p_axis, p_angle);
+	*this = rotation.xform(*this);
+}
+
+Vector3 Vector3::rotated(const Vector3 &p_axis, real_t p_angle) const {
+	Vector3 r = *this;
+	r.rotate(p_axis, p_angle);
+	return r;
+}
+
+Vector3 Vector3::slerp(const Vector3 &p_to, real_t p_weight) const {
+	const real_t start_length_sq = length_squared();
+	const real_t end_length_sq = p_to.length_squared();
+	if (start_length_sq == 0.0f || end_length_sq == 0.0f) {
+		// Zero length vectors have no angle, so the best we can do is lerp.
+		return lerp(p_to, p_weight);
+	}
+	Vector3 axis = cross(p_to);
+	const real_t axis_length_sq = axis.length_squared();
+	if (axis_length_sq == 0.0f) {
+		// Colinear vectors have no rotation axis or angle between them.
+		return lerp(p_to, p_weight);
+	}
+	axis /= Math::sqrt(axis_length_sq);
+	const real_t start_length = Math::sqrt(start_length_sq);
+	const real_t result_length = Math::lerp(start_length, Math::sqrt(end_length_sq), p_weight);
+	const real_t angle = Math::atan2(Math::sqrt(axis_length_sq), dot(p_to));
+	return rotated(axis, angle * p_weight) * (result_length / start_length);
+}
+
+Basis Vector3::outer(const Vector3 &p_with) const {
+	Basis basis;
+	basis.rows[0] = Vector3(x * p_with.x, x * p_with.y, x * p_with.z);
+	basis.rows[1] = Vector3(y * p_with.x, y * p_with.y, y * p_with.z);
+	basis.rows[2] = Vector3(z * p_with.x, z * p_with.y, z * p_with.z);
+	return basis;
+}
+#endif
+
+Vector3 Vector3::cubic_interpolate(const Vector3 &p_b, const Vector3 &p_pre_a, const Vector3 &p_post_b, real_t p_weight) const {
+	Vector3 res;
+	for (int i = 0; i < 3; i++) {
+		res.coord[i] = Math::cubic_interpolate(coord[i], p_b.coord[i], p_pre_a.coord[i], p_post_b.coord[i], p_weight);
+	}
+	return res;
+}
+
+Vector3 Vector3::cubic_interpolate_in_time(const Vector3 &p_b, const Vector3 &p_pre_a, const Vector3 &p_post_b, real_t p_weight, real_t p_b_t, real_t p_pre_a_t, real_t p_post_b_t) const {
+	Vector3 res;
+	for (int i = 0; i < 3; i++) {
+		res.coord[i] = Math::cubic_interpolate_in_time(coord[i], p_b.coord[i], p_pre_a.coord[i], p_post_b.coord[i], p_weight, p_b_t, p_pre_a_t, p_post_b_t);
+	}
+	return res;
+}
+
+Vector3 Vector3::bezier_interpolate(const Vector3 &p_control_1, const Vector3 &p_control_2, const Vector3 &p_end, real_t p_t) const {
+	Vector3 res;
+	for (int i = 0; i < 3; i++) {
+		res.coord[i] = Math::bezier_interpolate(coord[i], p_control_1.coord[i], p_control_2.coord[i], p_end.coord[i], p_t);
+	}
+	return res;
+}
+
+Vector3 Vector3::bezier_derivative(const Vector3 &p_control_1, const Vector3 &p_control_2, const Vector3 &p_end, real_t p_t) const {
+	Vector3 res;
+	for (int i = 0; i < 3; i++) {
+		res.coord[i] = Math::bezier_derivative(coord[i], p_control_1.coord[i], p_control_2.coord[i], p_end.coord[i], p_t);
+	}
+	return res;
+}
+
 void Vector3::snap(const Vector3 &p_step) {
 	x = (real_t)Math::snapped(x, p_step.x);
 	y = (real_t)Math::snapped(y, p_step.y);

@@ -5,6 +5,7 @@
 #include "core/math/vector2.h"
 
 class String;
+struct Basis;
 struct Vector3i;
 
 struct [[nodiscard]] Vector3 {
@@ -81,10 +82,39 @@ struct [[nodiscard]] Vector3 {
 	Vector3 snapped(const Vector3 &p_step) const;
 	Vector3 snappedf(real_t p_step) const;
 
+	Vector3 minf(real_t p_scalar) const { return min(Vector3(p_scalar, p_scalar, p_scalar)); }
+	Vector3 maxf(real_t p_scalar) const { return max(Vector3(p_scalar, p_scalar, p_scalar)); }
+
 	Vector3 lerp(const Vector3 &p_to, real_t p_weight) const {
 		return Vector3(x + (p_to.x - x) * p_weight, y + (p_to.y - y) * p_weight, z + (p_to.z - z) * p_weight);
 	}
+	// Turns toward p_to about their common normal and blends the lengths;
+	// a zero or parallel vector falls back to lerp().
+	Vector3 slerp(const Vector3 &p_to, real_t p_weight) const;
+	// Catmull-Rom through p_pre_a, this, p_b and p_post_b.
+	Vector3 cubic_interpolate(const Vector3 &p_b, const Vector3 &p_pre_a, const Vector3 &p_post_b, real_t p_weight) const;
+	// The same with the keys at uneven times; coinciding times fall back to
+	// fixed ratios.
+	Vector3 cubic_interpolate_in_time(const Vector3 &p_b, const Vector3 &p_pre_a, const Vector3 &p_post_b, real_t p_weight, real_t p_b_t, real_t p_pre_a_t, real_t p_post_b_t) const;
+	Vector3 bezier_interpolate(const Vector3 &p_control_1, const Vector3 &p_control_2, const Vector3 &p_end, real_t p_t) const;
+	Vector3 bezier_derivative(const Vector3 &p_control_1, const Vector3 &p_control_2, const Vector3 &p_end, real_t p_t) const;
+
+	// Unsigned angle in [0, pi].
+	real_t angle_to(const Vector3 &p_to) const { return Math::atan2(cross(p_to).length(), dot(p_to)); }
+	// The same, negative when the turn is clockwise seen along p_axis.
+	real_t signed_angle_to(const Vector3 &p_to, const Vector3 &p_axis) const {
+		const Vector3 cross_to = cross(p_to);
+		const real_t unsigned_angle = Math::atan2(cross_to.length(), dot(p_to));
+		const real_t sign = cross_to.dot(p_axis);
+		return (sign < 0) ? -unsigned_angle : unsigned_angle;
+	}
 	Vector3 move_toward(const Vector3 &p_to, real_t p_delta) const;
+
+	// Rotation about a unit axis (not checked) by p_angle, right-handed.
+	void rotate(const Vector3 &p_axis, real_t p_angle);
+	Vector3 rotated(const Vector3 &p_axis, real_t p_angle) const;
+	// The basis whose row i, column j is this[i] * p_with[j].
+	Basis outer(const Vector3 &p_with) const;
 
 	Vector2 octahedron_encode() const;
 	static Vector3 octahedron_decode(const Vector2 &p_oct);

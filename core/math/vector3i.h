@@ -45,12 +45,17 @@ struct [[nodiscard]] Vector3i {
 
 	Vector3i min(const Vector3i &p_v) const { return Vector3i(x < p_v.x ? x : p_v.x, y < p_v.y ? y : p_v.y, z < p_v.z ? z : p_v.z); }
 	Vector3i max(const Vector3i &p_v) const { return Vector3i(x > p_v.x ? x : p_v.x, y > p_v.y ? y : p_v.y, z > p_v.z ? z : p_v.z); }
+	Vector3i mini(int32_t p_scalar) const { return min(Vector3i(p_scalar, p_scalar, p_scalar)); }
+	Vector3i maxi(int32_t p_scalar) const { return max(Vector3i(p_scalar, p_scalar, p_scalar)); }
 
 	// Squares formed and summed in 64 bits; a sum past the signed 64-bit
 	// range (only near INT32_MIN components) wraps instead of overflowing.
 	int64_t length_squared() const { return (int64_t)_unsigned_length_squared(); }
 	// Three squares always fit unsigned, so the length stays exact there.
 	double length() const { return Math::sqrt((double)_unsigned_length_squared()); }
+	// Of the wrapped difference p_to - this.
+	double distance_to(const Vector3i &p_to) const { return (p_to - *this).length(); }
+	int64_t distance_squared_to(const Vector3i &p_to) const { return (p_to - *this).length_squared(); }
 
 	Vector3i abs() const { return Vector3i(Math::wrapping_abs(x), Math::wrapping_abs(y), Math::wrapping_abs(z)); }
 	Vector3i sign() const { return Vector3i(x > 0 ? 1 : (x < 0 ? -1 : 0), y > 0 ? 1 : (y < 0 ? -1 : 0), z > 0 ? 1 : (z < 0 ? -1 : 0)); }

@@ -267,6 +267,16 @@ TEST(RandomPCG, RandomizeMixesClockAndState) {
 	EXPECT_EQ(plain.get_ticks_usec(), 0u);
 }
 
+// Read during static initialisation, in whatever order the translation units
+// happen to be initialised: the generator must already be seeded then.
+static const uint64_t global_state_at_static_init = Math::global_generator.get_state();
+static const uint64_t global_seed_at_static_init = Math::global_generator.get_seed();
+
+TEST(MathRandom, GlobalGeneratorIsReadyBeforeMain) {
+	EXPECT_EQ(global_seed_at_static_init, RandomPCG::DEFAULT_SEED);
+	EXPECT_EQ(global_state_at_static_init, RandomPCG().get_state());
+}
+
 TEST(MathRandom, SeededGlobalSequences) {
 	Math::seed(12345);
 	EXPECT_EQ(Math::global_generator.get_seed(), 12345u);

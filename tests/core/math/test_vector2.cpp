@@ -136,6 +136,9 @@ TEST(Vector2, ConversionToVector2i) {
 	}
 	Vector2 back = Vector2i(-3, 16777217);
 	expect_exact(back, Vector2(-3, 16777216));
+	// The truncating conversion is explicit, so scalar products resolve.
+	expect_exact(2 * Vector2(1, 2), Vector2(2, 4));
+	expect_exact(0.5f * Vector2(1, 2), Vector2(0.5f, 1));
 }
 
 TEST(Vector2, TextForm) {
@@ -175,6 +178,48 @@ TEST(Vector2, IndexAndArithmetic) {
 	Size2 size(3, 4);
 	EXPECT_EQ(size.width, 3);
 	EXPECT_EQ(size.height, 4);
+}
+
+TEST(Vector2, Interpolation) {
+	const Vector2 a(1, 0), b(0, 2);
+	// Turns by the angle between the two and blends the lengths.
+	const Vector2 half = a.slerp(b, 0.5f);
+	EXPECT_NEAR(half.angle(), Math_PI / 4, 1e-6);
+	EXPECT_NEAR(half.length(), 1.5f, 1e-6);
+	EXPECT_TRUE(a.slerp(b, 1).is_equal_approx(b));
+	// A zero vector on either side falls back to lerp.
+	expect_exact(Vector2().slerp(Vector2(4, 2), 0.25f), Vector2(1, 0.5f));
+	expect_exact(Vector2(4, 2).slerp(Vector2(), 0.25f), Vector2(3, 1.5f));
+
+	const Vector2 pre(-1, 5), to(2, -1), post(3, 0);
+	expect_exact(a.cubic_interpolate(to, pre, post, 0), a);
+	expect_exact(a.cubic_interpolate(to, pre, post, 1), to);
+	EXPECT_TRUE(a.cubic_interpolate_in_time(to, pre, post, 0.3f, 1, -1, 2).is_equal_approx(a.cubic_interpolate(to, pre, post, 0.3f)));
+
+	// Bezier ends at its end points; the derivative there points along the
+	// first and last legs, three times their length.
+	const Vector2 c1(0, 1), c2(1, 1), end(1, 0);
+	expect_exact(Vector2().bezier_interpolate(c1, c2, end, 0), Vector2());
+	expect_exact(Vector2().bezier_interpolate(c1, c2, end, 1), end);
+	expect_exact(Vector2().bezier_interpolate(c1, c2, end, 0.5f), Vector2(0.5f, 0.75f));
+	expect_exact(Vector2().bezier_derivative(c1, c2, end, 0), Vector2(0, 3));
+	expect_exact(Vector2().bezier_derivative(c1, c2, end, 1), Vector2(0, -3));
+	expect_exact(Vector2().bezier_derivative(c1, c2, end, 0.5f), Vector2(1.5f, 0));
+}
+
+TEST(Vector2, SmallHelpers) {
+	EXPECT_EQ(Vector2(3, 2).aspect(), 1.5f);
+	EXPECT_EQ(Vector2(3, 0).aspect(), std::numeric_limits<float>::infinity());
+	expect_exact(Vector2(3, 2).orthogonal(), Vector2(2, -3));
+	expect_exact(Vector2(-1, 5).minf(2), Vector2(-1, 2));
+	expect_exact(Vector2(-1, 5).maxf(2), Vector2(2, 5));
+	EXPECT_EQ(Vector2i(3, 2).aspect(), 1.5f);
+	EXPECT_EQ(Vector2i(-1, 5).mini(2), Vector2i(-1, 2));
+	EXPECT_EQ(Vector2i(-1, 5).maxi(2), Vector2i(2, 5));
+	EXPECT_EQ(Vector2i(1, 1).distance_squared_to(Vector2i(4, 5)), 25);
+	// The one sum of squares past the signed 64-bit range wraps.
+	EXPECT_EQ(Vector2i(INT32_MIN, INT32_MIN).length_squared(), INT64_MIN);
+	EXPECT_EQ(Vector2i(INT32_MIN, INT32_MIN).length(), std::sqrt(9223372036854775808.0));
 }
 
 TEST(Vector2DeathTest, IndexOutOfRange) {

@@ -8,6 +8,11 @@
 #include <limits>
 #include <string>
 
+#if __has_include("core/math/basis.h")
+#include "core/math/basis.h"
+#define VELMOR_TEST_BASIS 1
+#endif
+
 namespace {
 
 const float NaNf = std::numeric_limits<float>::quiet_NaN();
@@ -128,9 +133,38 @@ TEST(Vector3, ConversionsAndText) {
 	EXPECT_EQ(Vector3i(Vector3(2.9f, -2.9f, NaNf)), Vector3i(2, -2, INT32_MIN));
 	EXPECT_EQ(Vector3i(Vector3(3e9f, -3e9f, 0.5f)), Vector3i(INT32_MIN, INT32_MIN, 0));
 	expect_exact(Vector3(Vector3i(-1, 0, 7)), Vector3(-1, 0, 7));
+	// The truncating conversion is explicit, so scalar products resolve.
+	expect_exact(2 * Vector3(1, 2, 3), Vector3(2, 4, 6));
 	EXPECT_EQ(String(Vector3(1, 2, 3)), String("(1.0, 2.0, 3.0)"));
 	EXPECT_EQ(String(Vector3(0.5f, -3.25f, 100)), String("(0.5, -3.25, 100.0)"));
 	EXPECT_EQ(String(Vector3i(-1, 0, 7)), String("(-1, 0, 7)"));
+}
+
+TEST(Vector3, AnglesAndInterpolation) {
+	EXPECT_NEAR(Vector3(1, 0, 0).angle_to(Vector3(0, 3, 0)), Math_PI / 2, 1e-6);
+	EXPECT_NEAR(Vector3(1, 0, 0).angle_to(Vector3(-1, 0, 0)), Math_PI, 1e-6);
+	EXPECT_NEAR(Vector3(1, 0, 0).signed_angle_to(Vector3(0, 1, 0), Vector3(0, 0, 1)), Math_PI / 2, 1e-6);
+	EXPECT_NEAR(Vector3(1, 0, 0).signed_angle_to(Vector3(0, 1, 0), Vector3(0, 0, -1)), -Math_PI / 2, 1e-6);
+
+	const Vector3 from(0, 1, 0), to(2, -1, 4), pre(-1, 5, 2), post(3, 0, 9);
+	expect_exact(from.cubic_interpolate(to, pre, post, 0), from);
+	expect_exact(from.cubic_interpolate(to, pre, post, 1), to);
+	EXPECT_TRUE(from.cubic_interpolate_in_time(to, pre, post, 0.3f, 1, -1, 2).is_equal_approx(from.cubic_interpolate(to, pre, post, 0.3f)));
+	// All three times 0: the midpoint of pre and post.
+	expect_exact(from.cubic_interpolate_in_time(to, pre, post, 0.7f, 0, 0, 0), (pre + post) * 0.5f);
+
+	const Vector3 c1(0, 1, 0), c2(1, 1, 2), end(1, 0, 2);
+	expect_exact(Vector3().bezier_interpolate(c1, c2, end, 1), end);
+	expect_exact(Vector3().bezier_interpolate(c1, c2, end, 0.5f), Vector3(0.5f, 0.75f, 1));
+	expect_exact(Vector3().bezier_derivative(c1, c2, end, 0), Vector3(0, 3, 0));
+	expect_exact(Vector3().bezier_derivative(c1, c2, end, 1), Vector3(0, -3, 0));
+
+	expect_exact(Vector3(-1, 5, 2).minf(2), Vector3(-1, 2, 2));
+	expect_exact(Vector3(-1, 5, 2).maxf(2), Vector3(2, 5, 2));
+	EXPECT_EQ(Vector3i(-1, 5, 2).mini(2), Vector3i(-1, 2, 2));
+	EXPECT_EQ(Vector3i(-1, 5, 2).maxi(2), Vector3i(2, 5, 2));
+	EXPECT_EQ(Vector3i(1, 1, 1).distance_to(Vector3i(3, 4, 7)), 7.0);
+	EXPECT_EQ(Vector3i(1, 1, 1).distance_squared_to(Vector3i(3, 4, 7)), 49);
 }
 
 TEST(Vector3i, AxisIndices) {
@@ -161,5 +195,36 @@ TEST(Vector3i, ClampSnapArithmetic) {
 	EXPECT_EQ(-Vector3i(INT32_MIN, 1, 0), Vector3i(INT32_MIN, -1, 0));
 	EXPECT_EQ(Vector3i(1, 2, 3) / 0, Vector3i(0, 0, 0));
 }
+
+TEST(Vector3i, LengthWithLargeComponents) {
+	EXPECT_EQ(Vector3i(2, 3, 6).length(), 7.0);
+	EXPECT_EQ(Vector3i(2, 3, 6).length_squared(), 49);
+	EXPECT_EQ(Vector3i(65536, 0, 0).length_squared(), INT64_C(4294967296));
+	// Three squares of 2^62 pass the signed 64-bit range: the length is still
+	// exact, and no overflow is undefined.
+	EXPECT_EQ(Vector3i(INT32_MIN, INT32_MIN, INT32_MIN).length(), std::sqrt(3.0 * 4611686018427387904.0));
+	EXPECT_EQ(Vector3i(INT32_MIN, INT32_MIN, 0).length(), std::sqrt(9223372036854775808.0));
+}
+
+#ifdef VELMOR_TEST_BASIS
+TEST(Vector3, RotatedAndOuter) {
+	expect_near(Vector3(1, 0, 0).rotated(Vector3(0, 0, 1), (float)Math_PI / 2), Vector3(0, 1, 0));
+	Vector3 v(0, 1, 0);
+	v.rotate(Vector3(1, 0, 0), (float)Math_PI / 2);
+	expect_near(v, Vector3(0, 0, 1));
+
+	// Slerp turns about the common normal and blends the lengths; zero and
+	// parallel vectors fall back to lerp.
+	const Vector3 half = Vector3(1, 0, 0).slerp(Vector3(0, 2, 0), 0.5f);
+	expect_near(half, Vector3(1.5f * (float)Math_SQRT12, 1.5f * (float)Math_SQRT12, 0));
+	expect_exact(Vector3().slerp(Vector3(4, 2, 0), 0.25f), Vector3(1, 0.5f, 0));
+	expect_exact(Vector3(1, 0, 0).slerp(Vector3(3, 0, 0), 0.5f), Vector3(2, 0, 0));
+
+	const Basis o = Vector3(1, 2, 3).outer(Vector3(4, 5, 6));
+	expect_exact(o.rows[0], Vector3(4, 5, 6));
+	expect_exact(o.rows[1], Vector3(8, 10, 12));
+	expect_exact(o.rows[2], Vector3(12, 15, 18));
+}
+#endif
 
 } // namespace
