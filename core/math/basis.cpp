@@ -703,8 +703,8 @@ Basis Basis::lerp(const Basis &p_to, real_t p_weight) const {
 }
 
 Basis Basis::slerp(const Basis &p_to, real_t p_weight) const {
-	const Quaternion from(*this);
-	const Quaternion to(p_to);
+	const Quaternion from = get_quaternion();
+	const Quaternion to = p_to.get_quaternion();
 
 	Basis b(from.slerp(to, p_weight));
 	b.rows[0] *= Math::lerp(rows[0].length(), p_to.rows[0].length(), p_weight);

@@ -169,7 +169,6 @@ struct [[nodiscard]] Basis {
 
 	// "[X: column 0, Y: column 1, Z: column 2]": the columns, not the rows.
 	operator String() const;
-	operator Quaternion() const { return get_quaternion(); }
 
 	// ---- Constructors ----
 
