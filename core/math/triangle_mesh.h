@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/math/aabb.h"
+#include "core/math/face3.h"
+#include "core/templates/vector.h"
+
+#include <cstdint>
+
+// A static triangle set for picking: a flat list of corners becomes indexed
+// triangles with welded vertices and a tree of boxes over them (two children
+// per inner node). Built once by create and only read afterwards; queries
+// take no lock and allocate nothing, so they may run concurrently as long as
+// no create runs on the same mesh.
+class TriangleMesh {
+	friend struct TriangleMeshTestAccess;
+
+public:
+	struct Triangle {
+		// Unit normal from the unsnapped corners, clockwise winding; zero for
+		// a degenerate triangle.
+		Vector3 normal;
+		int32_t indices[3] = {};
+		int32_t surface_index = 0;
+	};
+
+	// One tree node. Leaves hold one triangle; internal nodes none.
+	struct BVH {
+		AABB aabb;
+		Vector3 center;
+		int32_t left = -1;
+		int32_t right = -1;
+		int32_t face_index = -1;
+	};
+
+private:
+	Vector<Triangle> triangles;
+	Vector<Vector3> vertices;
+	// Leaves first, internal nodes after in post-order; the root is last.
+	Vector<BVH> bvh;
+	// The root counts as depth 1; 0 before the first build.
+	int32_t max_depth = 0;
+	bool valid = false;
+
+	int32_t _create_bvh(BVH *p_bvh, int32_t *p_refs, int32_t p_size, int32_t p_depth, int32_t &r_max_alloc);
+
+public:
+	// Builds from three corners per triangle. p_surface_indices is empty or
+	// has one entry per corner position; triangle i takes entry i. On
+	// failure the mesh is left not valid.
+	void create(const Vector<Vector3> &p_faces, const Vector<int32_t> &p_surface_indices = Vector<int32_t>());
+
+	// The closest hit along the segment (or ray); the normal is turned
+	// against the direction of travel. Outputs are written only on a hit,
+	// the optional ones only when given.
+	bool intersect_segment(const Vector3 &p_begin, const Vector3 &p_end, Vector3 &r_point, Vector3 &r_normal, int32_t *r_surf_index = nullptr, int32_t *r_face_index = nullptr) const;
+	bool intersect_ray(const Vector3 &p_begin, const Vector3 &p_dir, Vector3 &r_point, Vector3 &r_normal, int32_t *r_surf_index = nullptr, int32_t *r_face_index = nullptr) const;
+	// Whether every vertex, scaled, lies within the convex shape bounded by
+	// the planes; p_points are the shape's corners. False for an empty
+	// point list.
+	bool inside_convex_shape(const Plane *p_planes, int32_t p_plane_count, const Vector3 *p_points, int32_t p_point_count, const Vector3 &p_scale) const;
+
+	Vector<Face3> get_faces() const;
+	Vector<Vector3> get_face_vertices() const;
+	// Leaves r_index_array untouched when the mesh is not valid.
+	void get_indices(Vector<int32_t> *r_index_array) const;
+
+	bool is_valid() const { return valid; }
+};
