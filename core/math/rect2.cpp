@@ -1,14 +1,8 @@
 #include "core/math/rect2.h"
 
 #include "core/math/rect2i.h"
-#include "core/string/ustring.h"
-
-// The 2D transform type has a header of its own; the test against a
-// transformed rectangle is built where that header is present.
-#if __has_include("core/math/transform_2d.h")
 #include "core/math/transform_2d.h"
-#define VELMOR_HAS_TRANSFORM_2D 1
-#endif
+#include "core/string/ustring.h"
 
 bool Rect2::is_equal_approx(const Rect2 &p_rect) const {
 	return position.is_equal_approx(p_rect.position) && size.is_equal_approx(p_rect.size);
@@ -80,7 +74,6 @@ bool Rect2::intersects_segment(const Point2 &p_from, const Point2 &p_to, Point2 
 	return true;
 }
 
-#ifdef VELMOR_HAS_TRANSFORM_2D
 bool Rect2::intersects_transformed(const Transform2D &p_xform, const Rect2 &p_rect) const {
 	// The corners of p_rect in this rectangle's space.
 	const Vector2 xf_points[4] = {
@@ -149,7 +142,6 @@ bool Rect2::intersects_transformed(const Transform2D &p_xform, const Rect2 &p_re
 	}
 	return true;
 }
-#endif
 
 Rect2::operator String() const {
 	return "[P: " + String(position) + ", S: " + String(size) + "]";

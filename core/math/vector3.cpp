@@ -1,16 +1,9 @@
 #include "core/math/vector3.h"
 
+#include "core/math/basis.h"
 #include "core/math/vector3i.h"
 #include "core/string/ustring.h"
 
-// The basis type has a header of its own; the members that build or return
-// one are compiled where that header is present.
-#if __has_include("core/math/basis.h")
-#include "core/math/basis.h"
-#define VELMOR_HAS_BASIS 1
-#endif
-
-#ifdef VELMOR_HAS_BASIS
 void Vector3::rotate(const Vector3 &p_axis, real_t p_angle) {
 	Basis rotation;
 	rotation.set_axis_angle(p_axis, p_angle);
@@ -50,7 +43,6 @@ Basis Vector3::outer(const Vector3 &p_with) const {
 	basis.rows[2] = Vector3(z * p_with.x, z * p_with.y, z * p_with.z);
 	return basis;
 }
-#endif
 
 Vector3 Vector3::cubic_interpolate(const Vector3 &p_b, const Vector3 &p_pre_a, const Vector3 &p_post_b, real_t p_weight) const {
 	Vector3 res;

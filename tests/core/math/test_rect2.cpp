@@ -1,5 +1,6 @@
 #include "core/math/rect2.h"
 #include "core/math/rect2i.h"
+#include "core/math/transform_2d.h"
 #include "core/string/ustring.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,6 @@
 #include <cmath>
 #include <limits>
 #include <string>
-
-#if __has_include("core/math/transform_2d.h")
-#include "core/math/transform_2d.h"
-#define VELMOR_TEST_TRANSFORM_2D 1
-#endif
 
 namespace {
 
@@ -128,7 +124,6 @@ TEST(Rect2, TextAndConversions) {
 	EXPECT_EQ(back, Rect2(1, -2, 3, 4));
 }
 
-#ifdef VELMOR_TEST_TRANSFORM_2D
 TEST(Rect2, IntersectsTransformed) {
 	const Rect2 unit(0, 0, 1, 1);
 	EXPECT_TRUE(unit.intersects_transformed(Transform2D(), unit));
@@ -140,7 +135,6 @@ TEST(Rect2, IntersectsTransformed) {
 	EXPECT_FALSE(unit.intersects_transformed(Transform2D((float)Math_PI / 4, Vector2(1.8f, 1.8f)) , Rect2(-0.5f, -0.5f, 1, 1)));
 	EXPECT_TRUE(unit.intersects_transformed(Transform2D((float)Math_PI / 4, Vector2(1.2f, 1.2f)), Rect2(-0.5f, -0.5f, 1, 1)));
 }
-#endif
 
 // Rect2i queries: 32-bit arithmetic that wraps instead of widening.
 TEST(Rect2i, Area) {

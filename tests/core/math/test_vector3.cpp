@@ -1,3 +1,4 @@
+#include "core/math/basis.h"
 #include "core/math/vector3.h"
 #include "core/math/vector3i.h"
 #include "core/string/ustring.h"
@@ -7,11 +8,6 @@
 #include <cmath>
 #include <limits>
 #include <string>
-
-#if __has_include("core/math/basis.h")
-#include "core/math/basis.h"
-#define VELMOR_TEST_BASIS 1
-#endif
 
 namespace {
 
@@ -206,7 +202,6 @@ TEST(Vector3i, LengthWithLargeComponents) {
 	EXPECT_EQ(Vector3i(INT32_MIN, INT32_MIN, 0).length(), std::sqrt(9223372036854775808.0));
 }
 
-#ifdef VELMOR_TEST_BASIS
 TEST(Vector3, RotatedAndOuter) {
 	expect_near(Vector3(1, 0, 0).rotated(Vector3(0, 0, 1), (float)Math_PI / 2), Vector3(0, 1, 0));
 	Vector3 v(0, 1, 0);
@@ -225,6 +220,5 @@ TEST(Vector3, RotatedAndOuter) {
 	expect_exact(o.rows[1], Vector3(8, 10, 12));
 	expect_exact(o.rows[2], Vector3(12, 15, 18));
 }
-#endif
 
 } // namespace
