@@ -19,19 +19,22 @@ Plane Face3::get_plane(ClockDirection p_dir) const {
 	return Plane(vertex[0], vertex[1], vertex[2], p_dir);
 }
 
-bool Face3::intersects_ray(const Vector3 &p_from, const Vector3 &p_dir, Vector3 *r_intersection) const {
-	// Möller-Trumbore: barycentric u, v and the distance t along p_dir.
-	const Vector3 e1 = vertex[1] - vertex[0];
-	const Vector3 e2 = vertex[2] - vertex[0];
+namespace {
+
+// Möller-Trumbore: where the line p_from + t * p_dir meets the face, as the
+// distance t in units of p_dir; false when it misses the face or runs
+// parallel to it.
+bool _line_parameter(const Vector3 *p_vertex, const Vector3 &p_from, const Vector3 &p_dir, real_t &r_t) {
+	const Vector3 e1 = p_vertex[1] - p_vertex[0];
+	const Vector3 e2 = p_vertex[2] - p_vertex[0];
 	const Vector3 h = p_dir.cross(e2);
 	const real_t a = e1.dot(h);
 	if (Math::is_zero_approx(a)) {
-		// Parallel to the face.
 		return false;
 	}
 
 	const real_t f = 1.0f / a;
-	const Vector3 s = p_from - vertex[0];
+	const Vector3 s = p_from - p_vertex[0];
 	const real_t u = f * s.dot(h);
 	if ((u < 0.0f) || (u > 1.0f)) {
 		return false;
@@ -43,48 +46,35 @@ bool Face3::intersects_ray(const Vector3 &p_from, const Vector3 &p_dir, Vector3 
 		return false;
 	}
 
-	const real_t t = f * e2.dot(q);
-	if (t > (real_t)CMP_EPSILON) {
-		if (r_intersection) {
-			*r_intersection = p_from + p_dir * t;
-		}
-		return true;
+	r_t = f * e2.dot(q);
+	return true;
+}
+
+} // namespace
+
+bool Face3::intersects_ray(const Vector3 &p_from, const Vector3 &p_dir, Vector3 *r_intersection) const {
+	real_t t;
+	// A line that meets the face behind the origin, or too close to it, does
+	// not count.
+	if (!_line_parameter(vertex, p_from, p_dir, t) || !(t > (real_t)CMP_EPSILON)) {
+		return false;
 	}
-	// The line meets the face, but behind the origin or too close to it.
-	return false;
+	if (r_intersection) {
+		*r_intersection = p_from + p_dir * t;
+	}
+	return true;
 }
 
 bool Face3::intersects_segment(const Vector3 &p_from, const Vector3 &p_to, Vector3 *r_intersection) const {
 	const Vector3 rel = p_to - p_from;
-	const Vector3 e1 = vertex[1] - vertex[0];
-	const Vector3 e2 = vertex[2] - vertex[0];
-	const Vector3 h = rel.cross(e2);
-	const real_t a = e1.dot(h);
-	if (Math::is_zero_approx(a)) {
+	real_t t;
+	if (!_line_parameter(vertex, p_from, rel, t) || !(t > (real_t)CMP_EPSILON && t <= 1.0f)) {
 		return false;
 	}
-
-	const real_t f = 1.0f / a;
-	const Vector3 s = p_from - vertex[0];
-	const real_t u = f * s.dot(h);
-	if ((u < 0.0f) || (u > 1.0f)) {
-		return false;
+	if (r_intersection) {
+		*r_intersection = p_from + rel * t;
 	}
-
-	const Vector3 q = s.cross(e1);
-	const real_t v = f * rel.dot(q);
-	if ((v < 0.0f) || (u + v > 1.0f)) {
-		return false;
-	}
-
-	const real_t t = f * e2.dot(q);
-	if (t > (real_t)CMP_EPSILON && t <= 1.0f) {
-		if (r_intersection) {
-			*r_intersection = p_from + rel * t;
-		}
-		return true;
-	}
-	return false;
+	return true;
 }
 
 int Face3::split_by_plane(const Plane &p_plane, Face3 *p_res, bool *p_is_point_over) const {

@@ -1,6 +1,7 @@
 #include "core/math/rect2.h"
 
 #include "core/math/rect2i.h"
+#include "core/math/segment_box_clip.h"
 #include "core/math/transform_2d.h"
 #include "core/string/ustring.h"
 
@@ -17,59 +18,19 @@ bool Rect2::is_finite() const {
 }
 
 bool Rect2::intersects_segment(const Point2 &p_from, const Point2 &p_to, Point2 *r_pos, Point2 *r_normal) const {
-	// Clips the segment's parameter range [0, 1] against each slab in turn.
-	real_t min = 0, max = 1;
-	int axis = 0;
-	real_t sign = 0;
-
-	for (int i = 0; i < 2; i++) {
-		const real_t seg_from = p_from[i];
-		const real_t seg_to = p_to[i];
-		const real_t box_begin = position[i];
-		const real_t box_end = box_begin + size[i];
-		real_t cmin, cmax;
-		real_t csign;
-
-		if (seg_from < seg_to) {
-			if (seg_from > box_end || seg_to < box_begin) {
-				return false;
-			}
-			const real_t length = seg_to - seg_from;
-			cmin = (seg_from < box_begin) ? ((box_begin - seg_from) / length) : 0;
-			cmax = (seg_to > box_end) ? ((box_end - seg_from) / length) : 1;
-			csign = -1.0;
-		} else {
-			// Also a segment constant along this axis: its length is never
-			// divided by, since both quotients are skipped then.
-			if (seg_to > box_end || seg_from < box_begin) {
-				return false;
-			}
-			const real_t length = seg_to - seg_from;
-			cmin = (seg_from > box_end) ? (box_end - seg_from) / length : 0;
-			cmax = (seg_to < box_begin) ? (box_begin - seg_from) / length : 1;
-			csign = 1.0;
-		}
-
-		if (cmin > min) {
-			min = cmin;
-			axis = i;
-			sign = csign;
-		}
-		if (cmax < max) {
-			max = cmax;
-		}
-		if (max < min) {
-			return false;
-		}
+	real_t enter;
+	int axis;
+	real_t sign;
+	if (!clip_segment_to_box<2>(p_from, p_to, position, size, enter, axis, sign)) {
+		return false;
 	}
-
 	if (r_normal) {
 		Vector2 normal;
 		normal[axis] = sign;
 		*r_normal = normal;
 	}
 	if (r_pos) {
-		*r_pos = p_from + (p_to - p_from) * min;
+		*r_pos = p_from + (p_to - p_from) * enter;
 	}
 	return true;
 }

@@ -248,13 +248,9 @@ void TriangleMesh::create(const Vector<Vector3> &p_faces, const Vector<int32_t> 
 	valid = true;
 }
 
-bool TriangleMesh::intersect_segment(const Vector3 &p_begin, const Vector3 &p_end, Vector3 &r_point, Vector3 &r_normal, int32_t *r_surf_index, int32_t *r_face_index) const {
-	if (!valid) {
-		return false;
-	}
-
-	const Vector3 n = (p_end - p_begin).normalized();
-	real_t d = 1e10;
+template <typename BoxTest, typename FaceHit>
+bool TriangleMesh::_closest_hit(const Vector3 &p_dir, real_t p_far, BoxTest p_box_test, FaceHit p_face_hit, Vector3 &r_point, Vector3 &r_normal, int32_t *r_surf_index, int32_t *r_face_index) const {
+	real_t d = p_far;
 	bool inters = false;
 
 	const Vector3 *vertexptr = vertices.ptr();
@@ -264,14 +260,14 @@ bool TriangleMesh::intersect_segment(const Vector3 &p_begin, const Vector3 &p_en
 	traverse(
 			bvh.ptr(), (int32_t)bvh.size() - 1, stack,
 			[&](const BVH &p_node) {
-				return p_node.aabb.find_intersects_segment(p_begin, p_end) ? Visit::CONTINUE : Visit::SKIP;
+				return p_box_test(p_node.aabb) ? Visit::CONTINUE : Visit::SKIP;
 			},
 			[&](const BVH &p_node) {
 				const Triangle &s = triangleptr[p_node.face_index];
 				const Face3 f3(vertexptr[s.indices[0]], vertexptr[s.indices[1]], vertexptr[s.indices[2]]);
 				Vector3 res;
-				if (f3.intersects_segment(p_begin, p_end, &res)) {
-					const real_t nd = n.dot(res);
+				if (p_face_hit(f3, res)) {
+					const real_t nd = p_dir.dot(res);
 					// An equal distance keeps the earlier hit.
 					if (nd < d) {
 						d = nd;
@@ -289,61 +285,35 @@ bool TriangleMesh::intersect_segment(const Vector3 &p_begin, const Vector3 &p_en
 				return Visit::CONTINUE;
 			});
 
-	if (inters) {
-		if (n.dot(r_normal) > 0) {
-			r_normal = -r_normal;
-		}
+	if (inters && p_dir.dot(r_normal) > 0) {
+		r_normal = -r_normal;
 	}
 	return inters;
+}
+
+bool TriangleMesh::intersect_segment(const Vector3 &p_begin, const Vector3 &p_end, Vector3 &r_point, Vector3 &r_normal, int32_t *r_surf_index, int32_t *r_face_index) const {
+	if (!valid) {
+		return false;
+	}
+	return _closest_hit(
+			(p_end - p_begin).normalized(), 1e10,
+			[&](const AABB &p_box) { return p_box.find_intersects_segment(p_begin, p_end); },
+			[&](const Face3 &p_face, Vector3 &r_hit) { return p_face.intersects_segment(p_begin, p_end, &r_hit); },
+			r_point, r_normal, r_surf_index, r_face_index);
 }
 
 bool TriangleMesh::intersect_ray(const Vector3 &p_begin, const Vector3 &p_dir, Vector3 &r_point, Vector3 &r_normal, int32_t *r_surf_index, int32_t *r_face_index) const {
 	if (!valid) {
 		return false;
 	}
-
-	const Vector3 n = p_dir;
-	real_t d = 1e20;
-	bool inters = false;
-
-	const Vector3 *vertexptr = vertices.ptr();
-	const Triangle *triangleptr = triangles.ptr();
-	uint32_t *stack = (uint32_t *)alloca(sizeof(uint32_t) * max_depth);
-
-	traverse(
-			bvh.ptr(), (int32_t)bvh.size() - 1, stack,
-			[&](const BVH &p_node) {
+	return _closest_hit(
+			p_dir, 1e20,
+			[&](const AABB &p_box) {
 				bool inside;
-				return p_node.aabb.find_intersects_ray(p_begin, p_dir, inside) ? Visit::CONTINUE : Visit::SKIP;
+				return p_box.find_intersects_ray(p_begin, p_dir, inside);
 			},
-			[&](const BVH &p_node) {
-				const Triangle &s = triangleptr[p_node.face_index];
-				const Face3 f3(vertexptr[s.indices[0]], vertexptr[s.indices[1]], vertexptr[s.indices[2]]);
-				Vector3 res;
-				if (f3.intersects_ray(p_begin, p_dir, &res)) {
-					const real_t nd = n.dot(res);
-					if (nd < d) {
-						d = nd;
-						r_point = res;
-						r_normal = f3.get_plane().get_normal();
-						if (r_surf_index) {
-							*r_surf_index = s.surface_index;
-						}
-						if (r_face_index) {
-							*r_face_index = p_node.face_index;
-						}
-						inters = true;
-					}
-				}
-				return Visit::CONTINUE;
-			});
-
-	if (inters) {
-		if (n.dot(r_normal) > 0) {
-			r_normal = -r_normal;
-		}
-	}
-	return inters;
+			[&](const Face3 &p_face, Vector3 &r_hit) { return p_face.intersects_ray(p_begin, p_dir, &r_hit); },
+			r_point, r_normal, r_surf_index, r_face_index);
 }
 
 bool TriangleMesh::inside_convex_shape(const Plane *p_planes, int32_t p_plane_count, const Vector3 *p_points, int32_t p_point_count, const Vector3 &p_scale) const {

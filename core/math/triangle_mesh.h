@@ -42,6 +42,11 @@ private:
 	bool valid = false;
 
 	int32_t _create_bvh(BVH *p_bvh, int32_t *p_refs, int32_t p_size, int32_t p_depth, int32_t &r_max_alloc);
+	// The hit nearest along p_dir (distances measured as p_dir . point,
+	// starting from p_far) among the faces p_face_hit reports inside the boxes
+	// p_box_test lets through; the normal is turned against p_dir.
+	template <typename BoxTest, typename FaceHit>
+	bool _closest_hit(const Vector3 &p_dir, real_t p_far, BoxTest p_box_test, FaceHit p_face_hit, Vector3 &r_point, Vector3 &r_normal, int32_t *r_surf_index, int32_t *r_face_index) const;
 
 public:
 	// Builds from three corners per triangle. p_surface_indices is empty or

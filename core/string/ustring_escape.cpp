@@ -10,56 +10,77 @@
 // Each escape is a fixed sequence of whole-text replacements; a pass that
 // finds nothing shares the buffer, so plain text costs no allocation.
 
+namespace {
+
+const char *const C_ESCAPES[][2] = {
+	{ "\\", "\\\\" },
+	{ "\a", "\\a" },
+	{ "\b", "\\b" },
+	{ "\f", "\\f" },
+	{ "\n", "\\n" },
+	{ "\r", "\\r" },
+	{ "\t", "\\t" },
+	{ "\v", "\\v" },
+	{ "'", "\\'" },
+	{ "\"", "\\\"" },
+};
+
+const char *const C_UNESCAPES[][2] = {
+	{ "\\a", "\a" },
+	{ "\\b", "\b" },
+	{ "\\f", "\f" },
+	{ "\\n", "\n" },
+	{ "\\r", "\r" },
+	{ "\\t", "\t" },
+	{ "\\v", "\v" },
+	{ "\\'", "'" },
+	{ "\\\"", "\"" },
+	{ "\\\\", "\\" },
+};
+
+const char *const C_ESCAPES_KEEP_LINES[][2] = {
+	{ "\\", "\\\\" },
+	{ "\"", "\\\"" },
+};
+
+const char *const JSON_ESCAPES[][2] = {
+	{ "\\", "\\\\" },
+	{ "\b", "\\b" },
+	{ "\f", "\\f" },
+	{ "\n", "\\n" },
+	{ "\r", "\\r" },
+	{ "\t", "\\t" },
+	{ "\v", "\\v" },
+	{ "\"", "\\\"" },
+};
+
+template <size_t N>
+String _replace_in_order(const String &p_text, const char *const (&p_pairs)[N][2]) {
+	String result = p_text;
+	for (const auto &pair : p_pairs) {
+		result = result.replace(pair[0], pair[1]);
+	}
+	return result;
+}
+
+} // namespace
+
 String String::c_escape() const {
-	String escaped = *this;
-	escaped = escaped.replace("\\", "\\\\");
-	escaped = escaped.replace("\a", "\\a");
-	escaped = escaped.replace("\b", "\\b");
-	escaped = escaped.replace("\f", "\\f");
-	escaped = escaped.replace("\n", "\\n");
-	escaped = escaped.replace("\r", "\\r");
-	escaped = escaped.replace("\t", "\\t");
-	escaped = escaped.replace("\v", "\\v");
-	escaped = escaped.replace("'", "\\'");
-	escaped = escaped.replace("\"", "\\\"");
-	return escaped;
+	return _replace_in_order(*this, C_ESCAPES);
 }
 
 // The backslash goes last, so an escaped backslash followed by a letter of
 // the table still reads as a backslash plus that letter's escape.
 String String::c_unescape() const {
-	String escaped = *this;
-	escaped = escaped.replace("\\a", "\a");
-	escaped = escaped.replace("\\b", "\b");
-	escaped = escaped.replace("\\f", "\f");
-	escaped = escaped.replace("\\n", "\n");
-	escaped = escaped.replace("\\r", "\r");
-	escaped = escaped.replace("\\t", "\t");
-	escaped = escaped.replace("\\v", "\v");
-	escaped = escaped.replace("\\'", "'");
-	escaped = escaped.replace("\\\"", "\"");
-	escaped = escaped.replace("\\\\", "\\");
-	return escaped;
+	return _replace_in_order(*this, C_UNESCAPES);
 }
 
 String String::c_escape_keep_lines() const {
-	String escaped = *this;
-	escaped = escaped.replace("\\", "\\\\");
-	escaped = escaped.replace("\"", "\\\"");
-	return escaped;
+	return _replace_in_order(*this, C_ESCAPES_KEEP_LINES);
 }
 
 String String::json_escape() const {
-	String escaped = *this;
-	escaped = escaped.replace("\\", "\\\\");
-	escaped = escaped.replace("\b", "\\b");
-	escaped = escaped.replace("\f", "\\f");
-	escaped = escaped.replace("\n", "\\n");
-	escaped = escaped.replace("\r", "\\r");
-	escaped = escaped.replace("\t", "\\t");
-	escaped = escaped.replace("\v", "\\v");
-	escaped = escaped.replace("\"", "\\\"");
-	return escaped;
+	return _replace_in_order(*this, JSON_ESCAPES);
 }
 
 String String::quoted_property_name() const {

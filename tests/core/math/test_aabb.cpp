@@ -1,6 +1,8 @@
 #include "core/math/aabb.h"
 #include "core/string/ustring.h"
 
+#include "math_test_helpers.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,8 +12,6 @@
 using testing::HasSubstr;
 
 namespace {
-
-const float NaNf = std::numeric_limits<float>::quiet_NaN();
 
 std::string text(const String &p_string) {
 	return std::string(p_string.utf8().get_data());

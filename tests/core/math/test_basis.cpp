@@ -1,6 +1,8 @@
 #include "core/math/basis.h"
 #include "core/string/ustring.h"
 
+#include "math_test_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,26 +10,6 @@
 #include <string>
 
 namespace {
-
-const float NaNf = std::numeric_limits<float>::quiet_NaN();
-const float PI = (float)Math_PI;
-
-std::string str(const String &p_s) {
-	return p_s.utf8().get_data();
-}
-
-void expect_near(const Vector3 &p_got, const Vector3 &p_expected, float p_tolerance = 1e-6f) {
-	EXPECT_NEAR(p_got.x, p_expected.x, p_tolerance);
-	EXPECT_NEAR(p_got.y, p_expected.y, p_tolerance);
-	EXPECT_NEAR(p_got.z, p_expected.z, p_tolerance);
-}
-
-void expect_near(const Basis &p_got, const Basis &p_expected, float p_tolerance = 1e-6f) {
-	for (int r = 0; r < 3; r++) {
-		SCOPED_TRACE(r);
-		expect_near(p_got.rows[r], p_expected.rows[r], p_tolerance);
-	}
-}
 
 struct CapturedErrors {
 	CapturedErrors() { testing::internal::CaptureStderr(); }

@@ -2,6 +2,8 @@
 
 #include "core/error/error_macros.h"
 
+#include "math_test_helpers.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,10 +15,6 @@
 using testing::StartsWith;
 
 namespace {
-
-std::string str(const String &p_s) {
-	return p_s.utf8().get_data();
-}
 
 Color rgb8(int p_r, int p_g, int p_b, float p_a = 1.0f) {
 	return Color(p_r / 255.0f, p_g / 255.0f, p_b / 255.0f, p_a);

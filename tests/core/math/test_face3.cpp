@@ -2,15 +2,13 @@
 #include "core/math/transform_3d.h"
 #include "core/string/ustring.h"
 
+#include "math_test_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::string str(const String &p_s) {
-	return p_s.utf8().get_data();
-}
 
 const Face3 FACE(Vector3(0, 0, 0), Vector3(0, 1, 0), Vector3(1, 0, 0));
 

@@ -2,16 +2,14 @@
 
 #include "core/string/ustring.h"
 
+#include "math_test_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 namespace {
-
-std::string str(const String &p_s) {
-	return p_s.utf8().get_data();
-}
 
 void expect_vec(const Vector3 &p_got, const Vector3 &p_expected) {
 	EXPECT_EQ(p_got.x, p_expected.x);

@@ -5,6 +5,8 @@
 #include "core/math/transform_3d.h"
 #include "core/string/ustring.h"
 
+#include "math_test_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,32 +14,6 @@
 #include <string>
 
 namespace {
-
-const float NaNf = std::numeric_limits<float>::quiet_NaN();
-
-std::string str(const String &p_s) {
-	return p_s.utf8().get_data();
-}
-
-void expect_near(const Vector4 &p_got, const Vector4 &p_expected, float p_tolerance = 1e-6f) {
-	EXPECT_NEAR(p_got.x, p_expected.x, p_tolerance);
-	EXPECT_NEAR(p_got.y, p_expected.y, p_tolerance);
-	EXPECT_NEAR(p_got.z, p_expected.z, p_tolerance);
-	EXPECT_NEAR(p_got.w, p_expected.w, p_tolerance);
-}
-
-void expect_near(const Projection &p_got, const Projection &p_expected, float p_tolerance = 1e-6f) {
-	for (int c = 0; c < 4; c++) {
-		SCOPED_TRACE(c);
-		expect_near(p_got.columns[c], p_expected.columns[c], p_tolerance);
-	}
-}
-
-void expect_near(const Vector3 &p_got, const Vector3 &p_expected, float p_tolerance = 1e-6f) {
-	EXPECT_NEAR(p_got.x, p_expected.x, p_tolerance);
-	EXPECT_NEAR(p_got.y, p_expected.y, p_tolerance);
-	EXPECT_NEAR(p_got.z, p_expected.z, p_tolerance);
-}
 
 struct CapturedErrors {
 	CapturedErrors() { testing::internal::CaptureStderr(); }

@@ -2,6 +2,8 @@
 #include "core/math/quaternion.h"
 #include "core/string/ustring.h"
 
+#include "math_test_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,25 +11,6 @@
 #include <string>
 
 namespace {
-
-const float NaNf = std::numeric_limits<float>::quiet_NaN();
-
-std::string str(const String &p_s) {
-	return p_s.utf8().get_data();
-}
-
-void expect_near(const Quaternion &p_got, const Quaternion &p_expected, float p_tolerance = 1e-6f) {
-	EXPECT_NEAR(p_got.x, p_expected.x, p_tolerance);
-	EXPECT_NEAR(p_got.y, p_expected.y, p_tolerance);
-	EXPECT_NEAR(p_got.z, p_expected.z, p_tolerance);
-	EXPECT_NEAR(p_got.w, p_expected.w, p_tolerance);
-}
-
-void expect_near(const Vector3 &p_got, const Vector3 &p_expected, float p_tolerance = 1e-6f) {
-	EXPECT_NEAR(p_got.x, p_expected.x, p_tolerance);
-	EXPECT_NEAR(p_got.y, p_expected.y, p_tolerance);
-	EXPECT_NEAR(p_got.z, p_expected.z, p_tolerance);
-}
 
 TEST(Quaternion, ProductAndRotation) {
 	// Rotation by b first, then a: two quarter turns about Z make a half turn.

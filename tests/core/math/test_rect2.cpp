@@ -3,6 +3,8 @@
 #include "core/math/transform_2d.h"
 #include "core/string/ustring.h"
 
+#include "math_test_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,8 +12,6 @@
 #include <string>
 
 namespace {
-
-const float NaNf = std::numeric_limits<float>::quiet_NaN();
 
 std::string text(const String &p_string) {
 	return std::string(p_string.utf8().get_data());

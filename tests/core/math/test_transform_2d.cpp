@@ -1,6 +1,8 @@
 #include "core/math/transform_2d.h"
 #include "core/string/ustring.h"
 
+#include "math_test_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,25 +10,6 @@
 #include <string>
 
 namespace {
-
-const float NaNf = std::numeric_limits<float>::quiet_NaN();
-const float PI = (float)Math_PI;
-
-std::string str(const String &p_s) {
-	return p_s.utf8().get_data();
-}
-
-void expect_near(const Vector2 &p_got, const Vector2 &p_expected, float p_tolerance = 1e-6f) {
-	EXPECT_NEAR(p_got.x, p_expected.x, p_tolerance);
-	EXPECT_NEAR(p_got.y, p_expected.y, p_tolerance);
-}
-
-void expect_near(const Transform2D &p_got, const Transform2D &p_expected, float p_tolerance = 1e-6f) {
-	for (int c = 0; c < 3; c++) {
-		SCOPED_TRACE(c);
-		expect_near(p_got.columns[c], p_expected.columns[c], p_tolerance);
-	}
-}
 
 TEST(Transform2D, ConstructorsAndApplication) {
 	const Transform2D t(PI / 2, Vector2(10, 20));

@@ -1,5 +1,7 @@
 #include "core/math/transform_interpolation.h"
 
+#include "math_test_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,19 +9,6 @@
 namespace {
 
 typedef TransformInterpolation TI;
-
-void expect_near(const Vector3 &p_got, const Vector3 &p_expected, float p_tolerance = 1e-6f) {
-	EXPECT_NEAR(p_got.x, p_expected.x, p_tolerance);
-	EXPECT_NEAR(p_got.y, p_expected.y, p_tolerance);
-	EXPECT_NEAR(p_got.z, p_expected.z, p_tolerance);
-}
-
-void expect_near(const Basis &p_got, const Basis &p_expected, float p_tolerance = 1e-6f) {
-	for (int r = 0; r < 3; r++) {
-		SCOPED_TRACE(r);
-		expect_near(p_got.rows[r], p_expected.rows[r], p_tolerance);
-	}
-}
 
 const Vector3 AXIS = Vector3(1, 2, 3).normalized();
 

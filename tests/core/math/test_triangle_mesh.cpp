@@ -1,5 +1,7 @@
 #include "core/math/triangle_mesh.h"
 
+#include "math_test_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -30,12 +32,6 @@ struct CapturedErrors {
 	CapturedErrors() { testing::internal::CaptureStderr(); }
 	std::string text() { return testing::internal::GetCapturedStderr(); }
 };
-
-void expect_near(const Vector3 &p_got, const Vector3 &p_expected, float p_tolerance = 1e-6f) {
-	EXPECT_NEAR(p_got.x, p_expected.x, p_tolerance);
-	EXPECT_NEAR(p_got.y, p_expected.y, p_tolerance);
-	EXPECT_NEAR(p_got.z, p_expected.z, p_tolerance);
-}
 
 // A unit right triangle in the plane z = p_z.
 Vector<Vector3> flat_triangle(float p_z) {

@@ -2,6 +2,8 @@
 #include "core/math/vector2i.h"
 #include "core/string/ustring.h"
 
+#include "math_test_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 
 namespace {
 
-const float NaNf = std::numeric_limits<float>::quiet_NaN();
 const float INFf = std::numeric_limits<float>::infinity();
 
 void expect_exact(const Vector2 &p_got, const Vector2 &p_expected) {

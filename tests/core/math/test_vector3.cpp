@@ -3,6 +3,8 @@
 #include "core/math/vector3i.h"
 #include "core/string/ustring.h"
 
+#include "math_test_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,19 +13,12 @@
 
 namespace {
 
-const float NaNf = std::numeric_limits<float>::quiet_NaN();
 const float INFf = std::numeric_limits<float>::infinity();
 
 void expect_exact(const Vector3 &p_got, const Vector3 &p_expected) {
 	EXPECT_EQ(p_got.x, p_expected.x);
 	EXPECT_EQ(p_got.y, p_expected.y);
 	EXPECT_EQ(p_got.z, p_expected.z);
-}
-
-void expect_near(const Vector3 &p_got, const Vector3 &p_expected, float p_tolerance = 1e-6f) {
-	EXPECT_NEAR(p_got.x, p_expected.x, p_tolerance);
-	EXPECT_NEAR(p_got.y, p_expected.y, p_tolerance);
-	EXPECT_NEAR(p_got.z, p_expected.z, p_tolerance);
 }
 
 TEST(Vector3, Normalization) {
