@@ -155,63 +155,45 @@ struct CubicQuaternions {
 
 } // namespace
 
-Quaternion Quaternion::spherical_cubic_interpolate(const Quaternion &p_b, const Quaternion &p_pre_a, const Quaternion &p_post_b, real_t p_weight) const {
-	const CubicQuaternions c(*this, p_b, p_pre_a, p_post_b);
+namespace {
 
-	// Blending in the frames of both ends and then between the two results
-	// cancels the ambiguity of the exponential map.
-	Quaternion ln_from;
-	Quaternion ln_to = (c.from.inverse() * c.to).log();
-	Quaternion ln_pre = (c.from.inverse() * c.pre).log();
-	Quaternion ln_post = (c.from.inverse() * c.post).log();
-	Quaternion ln(
-			Math::cubic_interpolate(ln_from.x, ln_to.x, ln_pre.x, ln_post.x, p_weight),
-			Math::cubic_interpolate(ln_from.y, ln_to.y, ln_pre.y, ln_post.y, p_weight),
-			Math::cubic_interpolate(ln_from.z, ln_to.z, ln_pre.z, ln_post.z, p_weight),
-			0);
-	const Quaternion q1 = c.from * ln.exp();
+// Blending in the frames of both ends and then between the two results
+// cancels the ambiguity of the exponential map. p_blend interpolates one
+// component of the logarithms (from, to, pre, post).
+template <typename Blend>
+Quaternion _spherical_cubic(const CubicQuaternions &c, real_t p_weight, Blend p_blend) {
+	const auto blend_logs = [&](const Quaternion &p_from, const Quaternion &p_to, const Quaternion &p_pre, const Quaternion &p_post) {
+		return Quaternion(
+				p_blend(p_from.x, p_to.x, p_pre.x, p_post.x),
+				p_blend(p_from.y, p_to.y, p_pre.y, p_post.y),
+				p_blend(p_from.z, p_to.z, p_pre.z, p_post.z),
+				0);
+	};
 
-	ln_from = (c.to.inverse() * c.from).log();
-	ln_to = Quaternion(0, 0, 0, 0);
-	ln_pre = (c.to.inverse() * c.pre).log();
-	ln_post = (c.to.inverse() * c.post).log();
-	ln = Quaternion(
-			Math::cubic_interpolate(ln_from.x, ln_to.x, ln_pre.x, ln_post.x, p_weight),
-			Math::cubic_interpolate(ln_from.y, ln_to.y, ln_pre.y, ln_post.y, p_weight),
-			Math::cubic_interpolate(ln_from.z, ln_to.z, ln_pre.z, ln_post.z, p_weight),
-			0);
-	const Quaternion q2 = c.to * ln.exp();
+	const Quaternion from_inv = c.from.inverse();
+	const Quaternion q1 = c.from * blend_logs(Quaternion(), (from_inv * c.to).log(), (from_inv * c.pre).log(), (from_inv * c.post).log()).exp();
+
+	const Quaternion to_inv = c.to.inverse();
+	const Quaternion q2 = c.to * blend_logs((to_inv * c.from).log(), Quaternion(0, 0, 0, 0), (to_inv * c.pre).log(), (to_inv * c.post).log()).exp();
 
 	return q1.slerp(q2, p_weight);
 }
 
+} // namespace
+
+Quaternion Quaternion::spherical_cubic_interpolate(const Quaternion &p_b, const Quaternion &p_pre_a, const Quaternion &p_post_b, real_t p_weight) const {
+	return _spherical_cubic(CubicQuaternions(*this, p_b, p_pre_a, p_post_b), p_weight,
+			[&](real_t p_from, real_t p_to, real_t p_pre, real_t p_post) {
+				return Math::cubic_interpolate(p_from, p_to, p_pre, p_post, p_weight);
+			});
+}
+
 Quaternion Quaternion::spherical_cubic_interpolate_in_time(const Quaternion &p_b, const Quaternion &p_pre_a, const Quaternion &p_post_b, real_t p_weight,
 		real_t p_b_t, real_t p_pre_a_t, real_t p_post_b_t) const {
-	const CubicQuaternions c(*this, p_b, p_pre_a, p_post_b);
-
-	Quaternion ln_from;
-	Quaternion ln_to = (c.from.inverse() * c.to).log();
-	Quaternion ln_pre = (c.from.inverse() * c.pre).log();
-	Quaternion ln_post = (c.from.inverse() * c.post).log();
-	Quaternion ln(
-			Math::cubic_interpolate_in_time(ln_from.x, ln_to.x, ln_pre.x, ln_post.x, p_weight, p_b_t, p_pre_a_t, p_post_b_t),
-			Math::cubic_interpolate_in_time(ln_from.y, ln_to.y, ln_pre.y, ln_post.y, p_weight, p_b_t, p_pre_a_t, p_post_b_t),
-			Math::cubic_interpolate_in_time(ln_from.z, ln_to.z, ln_pre.z, ln_post.z, p_weight, p_b_t, p_pre_a_t, p_post_b_t),
-			0);
-	const Quaternion q1 = c.from * ln.exp();
-
-	ln_from = (c.to.inverse() * c.from).log();
-	ln_to = Quaternion(0, 0, 0, 0);
-	ln_pre = (c.to.inverse() * c.pre).log();
-	ln_post = (c.to.inverse() * c.post).log();
-	ln = Quaternion(
-			Math::cubic_interpolate_in_time(ln_from.x, ln_to.x, ln_pre.x, ln_post.x, p_weight, p_b_t, p_pre_a_t, p_post_b_t),
-			Math::cubic_interpolate_in_time(ln_from.y, ln_to.y, ln_pre.y, ln_post.y, p_weight, p_b_t, p_pre_a_t, p_post_b_t),
-			Math::cubic_interpolate_in_time(ln_from.z, ln_to.z, ln_pre.z, ln_post.z, p_weight, p_b_t, p_pre_a_t, p_post_b_t),
-			0);
-	const Quaternion q2 = c.to * ln.exp();
-
-	return q1.slerp(q2, p_weight);
+	return _spherical_cubic(CubicQuaternions(*this, p_b, p_pre_a, p_post_b), p_weight,
+			[&](real_t p_from, real_t p_to, real_t p_pre, real_t p_post) {
+				return Math::cubic_interpolate_in_time(p_from, p_to, p_pre, p_post, p_weight, p_b_t, p_pre_a_t, p_post_b_t);
+			});
 }
 
 Vector3 Quaternion::get_axis() const {

@@ -370,53 +370,51 @@ Vector<uint8_t> String::hex_decode() const {
 // The hashing result is not checked: the digests cannot fail on valid
 // memory.
 
+namespace {
+
+typedef Error (*DigestFunction)(const uint8_t *p_src, size_t p_src_len, unsigned char *r_hash);
+
+template <int N>
+String _digest_text(const String &p_text, DigestFunction p_digest) {
+	const CharString cs = p_text.utf8();
+	uint8_t hash[N];
+	p_digest(reinterpret_cast<const uint8_t *>(cs.get_data()), size_t(cs.length()), hash);
+	return String::hex_encode_buffer(hash, N);
+}
+
+template <int N>
+Vector<uint8_t> _digest_buffer(const String &p_text, DigestFunction p_digest) {
+	const CharString cs = p_text.utf8();
+	Vector<uint8_t> out;
+	if (out.resize(N) != OK) {
+		return out;
+	}
+	p_digest(reinterpret_cast<const uint8_t *>(cs.get_data()), size_t(cs.length()), out.ptrw());
+	return out;
+}
+
+} // namespace
+
 String String::md5_text() const {
-	const CharString cs = utf8();
-	uint8_t hash[16];
-	CryptoCore::md5_digest(reinterpret_cast<const uint8_t *>(cs.get_data()), size_t(cs.length()), hash);
-	return hex_encode_buffer(hash, 16);
+	return _digest_text<16>(*this, CryptoCore::md5_digest);
 }
 
 String String::sha1_text() const {
-	const CharString cs = utf8();
-	uint8_t hash[20];
-	CryptoCore::sha1_digest(reinterpret_cast<const uint8_t *>(cs.get_data()), size_t(cs.length()), hash);
-	return hex_encode_buffer(hash, 20);
+	return _digest_text<20>(*this, CryptoCore::sha1_digest);
 }
 
 String String::sha256_text() const {
-	const CharString cs = utf8();
-	uint8_t hash[32];
-	CryptoCore::sha256_digest(reinterpret_cast<const uint8_t *>(cs.get_data()), size_t(cs.length()), hash);
-	return hex_encode_buffer(hash, 32);
+	return _digest_text<32>(*this, CryptoCore::sha256_digest);
 }
 
 Vector<uint8_t> String::md5_buffer() const {
-	const CharString cs = utf8();
-	Vector<uint8_t> out;
-	if (out.resize(16) != OK) {
-		return out;
-	}
-	CryptoCore::md5_digest(reinterpret_cast<const uint8_t *>(cs.get_data()), size_t(cs.length()), out.ptrw());
-	return out;
+	return _digest_buffer<16>(*this, CryptoCore::md5_digest);
 }
 
 Vector<uint8_t> String::sha1_buffer() const {
-	const CharString cs = utf8();
-	Vector<uint8_t> out;
-	if (out.resize(20) != OK) {
-		return out;
-	}
-	CryptoCore::sha1_digest(reinterpret_cast<const uint8_t *>(cs.get_data()), size_t(cs.length()), out.ptrw());
-	return out;
+	return _digest_buffer<20>(*this, CryptoCore::sha1_digest);
 }
 
 Vector<uint8_t> String::sha256_buffer() const {
-	const CharString cs = utf8();
-	Vector<uint8_t> out;
-	if (out.resize(32) != OK) {
-		return out;
-	}
-	CryptoCore::sha256_digest(reinterpret_cast<const uint8_t *>(cs.get_data()), size_t(cs.length()), out.ptrw());
-	return out;
+	return _digest_buffer<32>(*this, CryptoCore::sha256_digest);
 }
