@@ -371,80 +371,66 @@ bool String::operator>=(const String &p_other) const {
 }
 
 // ---- Hashing ----
+// The djb2 hash (h * 33 + unit, from 5381) over units read as unsigned values
+// of their own width.
 
-uint32_t String::hash() const {
-	const char32_t *s = get_data();
-	uint32_t h = 5381;
-	while (*s) {
-		h = h * 33 + uint32_t(*s++);
-	}
-	return h;
-}
-
-uint64_t String::hash64() const {
-	const char32_t *s = get_data();
-	uint64_t h = 5381;
-	while (*s) {
-		h = h * 33 + uint64_t(*s++);
-	}
-	return h;
-}
-
-uint32_t String::hash(const char *p_cstr) {
-	uint32_t h = 5381;
-	if (p_cstr) {
-		while (*p_cstr) {
-			h = h * 33 + uint32_t(uint8_t(*p_cstr++));
-		}
-	}
-	return h;
-}
-
-uint32_t String::hash(const char *p_cstr, int p_len) {
-	uint32_t h = 5381;
-	for (int i = 0; i < p_len; i++) {
-		h = h * 33 + uint32_t(uint8_t(p_cstr[i]));
-	}
-	return h;
-}
+namespace {
 
 // Wide units as unsigned values of their own width.
 typedef std::conditional_t<sizeof(wchar_t) == 2, uint16_t, uint32_t> _wchar_unit;
 
-uint32_t String::hash(const wchar_t *p_wstr) {
-	uint32_t h = 5381;
-	if (p_wstr) {
-		while (*p_wstr) {
-			h = h * 33 + uint32_t(_wchar_unit(*p_wstr++));
+template <typename H, typename Unit, typename C>
+H _djb2(const C *p_str) {
+	H h = 5381;
+	if (p_str) {
+		while (*p_str) {
+			h = h * 33 + H(Unit(*p_str++));
 		}
 	}
 	return h;
+}
+
+template <typename Unit, typename C>
+uint32_t _djb2(const C *p_str, int p_len) {
+	uint32_t h = 5381;
+	for (int i = 0; i < p_len; i++) {
+		h = h * 33 + uint32_t(Unit(p_str[i]));
+	}
+	return h;
+}
+
+} // namespace
+
+uint32_t String::hash() const {
+	return _djb2<uint32_t, uint32_t>(get_data());
+}
+
+uint64_t String::hash64() const {
+	return _djb2<uint64_t, uint32_t>(get_data());
+}
+
+uint32_t String::hash(const char *p_cstr) {
+	return _djb2<uint32_t, uint8_t>(p_cstr);
+}
+
+uint32_t String::hash(const char *p_cstr, int p_len) {
+	return _djb2<uint8_t>(p_cstr, p_len);
+}
+
+uint32_t String::hash(const wchar_t *p_wstr) {
+	return _djb2<uint32_t, _wchar_unit>(p_wstr);
 }
 
 uint32_t String::hash(const wchar_t *p_wstr, int p_len) {
-	uint32_t h = 5381;
-	for (int i = 0; i < p_len; i++) {
-		h = h * 33 + uint32_t(_wchar_unit(p_wstr[i]));
-	}
-	return h;
+	return _djb2<_wchar_unit>(p_wstr, p_len);
 }
 
 uint32_t String::hash(const char32_t *p_str) {
-	uint32_t h = 5381;
-	if (p_str) {
-		while (*p_str) {
-			h = h * 33 + uint32_t(*p_str++);
-		}
-	}
-	return h;
+	return _djb2<uint32_t, uint32_t>(p_str);
 }
 
 uint32_t String::hash(const char32_t *p_str, int p_len) {
-	uint32_t h = 5381;
-	for (int i = 0; i < p_len; i++) {
-		h = h * 33 + uint32_t(p_str[i]);
-	}
-	return h;
+	return _djb2<uint32_t>(p_str, p_len);
 }
 
 // ---- Substrings ----
