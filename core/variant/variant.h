@@ -216,6 +216,11 @@ private:
 	void _ref_object_pointer(Object *p_object, bool p_setting);
 	static void _release_object(uint64_t p_id, Object *p_object);
 	void _make_default(Type p_type);
+	String _stringify_object() const;
+	// The object's "get_rid", called through the unchecked pointer.
+	::RID _get_object_rid() const;
+	// The "Class(script file)::" part of a call-error text.
+	static String _call_error_base_text(Object *p_base);
 
 	template <typename T>
 	const Vector<T> &_packed() const { return PackedArrayRef<T>::get_array(_data.packed_array); }
