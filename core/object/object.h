@@ -151,6 +151,7 @@ class Object {
 	friend class ClassDB;
 	friend class ObjectDB;
 	friend class RefCounted;
+	friend class ObjectTestAccess;
 	friend bool predelete_handler(Object *p_object);
 	friend void postinitialize_handler(Object *p_object);
 
