@@ -177,6 +177,27 @@ TEST(Variant, PackedArraysShareOneHolder) {
 	EXPECT_EQ(VariantTestAccess::holder_refcount(a), 2u);
 }
 
+TEST(Variant, ADyingHolderIsNeverShared) {
+	Variant dying(PackedByteArray{ 1, 2, 3 });
+	VariantTestAccess::set_holder_refcount(dying, 0);
+
+	// A copy starts from a new empty holder of the same type.
+	Variant copy = dying;
+	EXPECT_EQ(copy.get_type(), Variant::PACKED_BYTE_ARRAY);
+	EXPECT_NE(VariantTestAccess::block(copy), VariantTestAccess::block(dying));
+	EXPECT_TRUE(PackedByteArray(copy).is_empty());
+	EXPECT_EQ(VariantTestAccess::holder_refcount(copy), 1u);
+
+	// An assignment keeps the target's own holder and value.
+	Variant target(PackedByteArray{ 9 });
+	const void *own = VariantTestAccess::block(target);
+	target = dying;
+	EXPECT_EQ(VariantTestAccess::block(target), own);
+	EXPECT_EQ(PackedByteArray(target)[0], 9);
+
+	VariantTestAccess::set_holder_refcount(dying, 1);
+}
+
 TEST(Variant, PackedStringArrayReleasesItsStringsWithTheLastHolder) {
 	const String text = String("shared text ") + "built at run time";
 	{

@@ -13,6 +13,8 @@ struct VariantTestAccess {
 	// The pooled block or packed-array holder the value points to.
 	static const void *block(const Variant &p_value) { return p_value._data._ptr; }
 	static uint32_t holder_refcount(const Variant &p_value) { return p_value._data.packed_array->refcount.get(); }
+	// Stands in for another thread that is destroying the holder.
+	static void set_holder_refcount(const Variant &p_value, uint32_t p_count) { p_value._data.packed_array->refcount.set(p_count); }
 	static const uint8_t *payload_bytes(const Variant &p_value) { return p_value._data._mem; }
 };
 
