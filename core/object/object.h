@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/object/object_id.h"
+#include "core/object/property_info.h"
 #include "core/object/vltype.h"
 #include "core/os/memory.h"
 #include "core/os/mutex.h"
@@ -12,10 +13,8 @@
 #include <cstdint>
 
 class ClassDB;
-class Variant;
 class ScriptInstance;
 struct ObjectVLExtension;
-struct PropertyInfo;
 
 // Instance bindings: language bindings and extension libraries attach a
 // wrapper of their own to an object under a token that identifies them.
@@ -81,6 +80,7 @@ protected:                                                                      
                                                                                                                       \
 	static constexpr auto _get_hook_set() { return &m_class::_set; }                                                  \
 	static constexpr auto _get_hook_get() { return &m_class::_get; }                                                  \
+	static constexpr auto _get_hook_get_property_list() { return &m_class::_get_property_list; }                      \
 	static constexpr auto _get_hook_validate_property() { return &m_class::_validate_property; }                      \
 	static constexpr auto _get_hook_property_can_revert() { return &m_class::_property_can_revert; }                  \
 	static constexpr auto _get_hook_property_get_revert() { return &m_class::_property_get_revert; }                  \
@@ -103,6 +103,19 @@ protected:                                                                      
 			}                                                                                                         \
 		}                                                                                                             \
 		return m_inherits::get_property_chain(p_name, r_value);                                                       \
+	}                                                                                                                 \
+	virtual void list_properties_chain(List<PropertyInfo> *p_list, bool p_reversed) const override {                  \
+		if (!p_reversed) {                                                                                            \
+			m_inherits::list_properties_chain(p_list, p_reversed);                                                    \
+		}                                                                                                             \
+		p_list->push_back(::Object::_category_property(get_class_static()));                                          \
+		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_get_property_list()),                               \
+							  decltype(m_inherits::_get_hook_get_property_list())>) {                                 \
+			m_class::_get_property_list(p_list);                                                                      \
+		}                                                                                                             \
+		if (p_reversed) {                                                                                             \
+			m_inherits::list_properties_chain(p_list, p_reversed);                                                    \
+		}                                                                                                             \
 	}                                                                                                                 \
 	virtual void validate_property_chain(PropertyInfo &p_property) const override {                                   \
 		m_inherits::validate_property_chain(p_property);                                                              \
@@ -231,6 +244,7 @@ protected:
 
 	static constexpr auto _get_hook_set() { return &Object::_set; }
 	static constexpr auto _get_hook_get() { return &Object::_get; }
+	static constexpr auto _get_hook_get_property_list() { return &Object::_get_property_list; }
 	static constexpr auto _get_hook_validate_property() { return &Object::_validate_property; }
 	static constexpr auto _get_hook_property_can_revert() { return &Object::_property_can_revert; }
 	static constexpr auto _get_hook_property_get_revert() { return &Object::_property_get_revert; }
@@ -244,6 +258,7 @@ protected:
 	virtual void register_class_once();
 	virtual bool set_property_chain(const StringName &p_name, const Variant &p_value);
 	virtual bool get_property_chain(const StringName &p_name, Variant &r_value) const;
+	virtual void list_properties_chain(List<PropertyInfo> *p_list, bool p_reversed) const;
 	virtual void validate_property_chain(PropertyInfo &p_property) const;
 	virtual bool property_revert_check_chain(const StringName &p_name) const;
 	virtual bool property_revert_value_chain(const StringName &p_name, Variant &r_value) const;
@@ -268,6 +283,8 @@ public:
 	// Registration of a class during its one-time initialisation: adds the
 	// record to the class database and initialises it.
 	static void _register_class(VLType *p_type, VLType *p_parent);
+	// The entry that opens a class's block of a property list.
+	static PropertyInfo _category_property(const StringName &p_class);
 
 	static const void *get_class_ptr_static() { return &_class_vltype_state; }
 	static VLType *get_vltype_static() { return _class_vltype_state.get(nullptr, "Object"); }
