@@ -543,3 +543,30 @@ TEST_F(ObjectLifecycle, WeakRefSlotsWithoutHooks) {
 }
 
 } // namespace
+
+namespace {
+
+// The lighter declaration: a marker and hooks, no type record of its own.
+class LightOwner : public Object {
+	VLCLASS_LIGHT(LightOwner, Object);
+
+protected:
+	void _notification(int p_what) { trace.push_back("light:" + std::to_string(p_what)); }
+};
+
+TEST_F(ObjectLifecycle, LighterDeclarationKeepsItsParentsRecord) {
+	LightOwner *object = memnew(LightOwner);
+	EXPECT_THAT(trace, ElementsAre("light:0"));
+	EXPECT_EQ(object->get_class(), "Object");
+	EXPECT_EQ(object->get_class_name(), StringName("Object"));
+	EXPECT_EQ(object->get_vltype(), Object::get_vltype_static());
+	Object *as_object = object;
+	EXPECT_EQ(Object::cast_to<LightOwner>(as_object), object);
+	EXPECT_TRUE(object->is_class_type_record(Object::get_class_ptr_static()));
+	Object *plain = memnew(Object);
+	EXPECT_EQ(Object::cast_to<LightOwner>(plain), nullptr);
+	memdelete(plain);
+	memdelete(object);
+}
+
+} // namespace
