@@ -156,6 +156,9 @@ public:
 	// result is the description of the fault and *r_error (when given)
 	// stays true; on success *r_error is cleared. Never prints.
 	String sprintf(const Span<Variant> &p_values, bool *r_error = nullptr) const;
+	// Every line prefixed by its 1-based number, right-aligned in four
+	// columns, and " | ".
+	String with_line_numbers() const;
 
 	// ---- Comparison ----
 	// Code points compare as unsigned 32-bit numbers; byte text compares each

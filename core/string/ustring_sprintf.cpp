@@ -409,3 +409,15 @@ String String::sprintf(const Span<Variant> &p_values, bool *r_error) const {
 	}
 	return formatted;
 }
+
+String String::with_line_numbers() const {
+	const Vector<String> lines = split("\n", true);
+	String result;
+	for (int i = 0; i < lines.size(); i++) {
+		if (i > 0) {
+			result += "\n";
+		}
+		result += vformat("%4d | %s", i + 1, lines[i]);
+	}
+	return result;
+}

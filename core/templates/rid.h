@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/templates/hashfuncs.h"
+
 #include <cstdint>
 
 // Handle of a server-side object: the object's slot index in its pool (low
@@ -28,3 +30,7 @@ public:
 
 	RID() = default;
 };
+
+inline uint32_t DefaultHasher::hash(const RID &p_rid) {
+	return hash_mix64(p_rid.get_id());
+}

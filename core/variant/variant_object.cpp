@@ -130,6 +130,12 @@ String Variant::_stringify_object() const {
 // ---- Calls through objects ----
 
 ::RID Variant::_get_object_rid() const {
+	// Resolved through the id: the stored pointer may name an object freed
+	// elsewhere, which must not be called.
+	Object *object = get_validated_object();
+	if (object == nullptr) {
+		return ::RID();
+	}
 	// Objects cannot be called by method name yet, so none answers
 	// "get_rid": the value converts to the empty handle, as for an object
 	// without that method.

@@ -187,3 +187,13 @@ TEST(StringSprintf, VformatFormatsOrReports) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StringSprintf, LineNumbers) {
+	EXPECT_EQ(utf8(String("a\n\nb").with_line_numbers()), "   1 | a\n   2 | \n   3 | b");
+	EXPECT_EQ(utf8(String("").with_line_numbers()), "   1 | ");
+	EXPECT_EQ(utf8(String("100%").with_line_numbers()), "   1 | 100%");
+}
+
+} // namespace

@@ -97,6 +97,16 @@ TEST_F(VariantObject, NullObjectValue) {
 	EXPECT_TRUE(v.is_null());
 }
 
+TEST_F(VariantObject, ResourceIdOfAFreedObjectIsEmpty) {
+	Object *object = memnew(Object);
+	const Variant v(object);
+	EXPECT_FALSE(::RID(v).is_valid());
+	memdelete(object);
+	// The stale pointer is never followed.
+	EXPECT_FALSE(::RID(v).is_valid());
+	EXPECT_FALSE(::RID(Variant(static_cast<Object *>(nullptr))).is_valid());
+}
+
 TEST_F(VariantObject, ObjectIdsAsIntegers) {
 	const ObjectID id(uint64_t(0x8000000001000002ULL));
 	const Variant v(id);
