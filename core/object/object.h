@@ -10,7 +10,9 @@
 #include "core/string/ustring.h"
 #include "core/templates/list.h"
 
+#include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 class ClassDB;
 class ScriptInstance;
