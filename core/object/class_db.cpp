@@ -221,7 +221,13 @@ void ClassDB::_autorelease_pool_add(VLType **p_slot) {
 	autorelease_pool[autorelease_pool_count++] = p_slot;
 }
 
-void ClassDB::_autorelease_pool_cleanup() {
+void ClassDB::cleanup() {
+	classes.clear();
+	resource_extensions.clear();
+	compatibility_classes.clear();
+	native_structs.clear();
+
+	// Every type record goes; the classes' ready flags stay set.
 	MutexGuard<ExclusiveMutex> guard(autorelease_pool_lock);
 	for (uint32_t i = 0; i < autorelease_pool_count; i++) {
 		VLType **slot = autorelease_pool[i];
@@ -233,12 +239,4 @@ void ClassDB::_autorelease_pool_cleanup() {
 		*slot = nullptr;
 	}
 	autorelease_pool_count = 0;
-}
-
-void ClassDB::cleanup() {
-	classes.clear();
-	resource_extensions.clear();
-	compatibility_classes.clear();
-	native_structs.clear();
-	_autorelease_pool_cleanup();
 }

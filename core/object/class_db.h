@@ -98,7 +98,8 @@ public:
 	// Type records are released at shut-down through this pool: it keeps
 	// the address of every class's record pointer.
 	static void _autorelease_pool_add(VLType **p_slot);
-	static void _autorelease_pool_cleanup();
 
+	// At shut-down: drops every class record and table, then releases the
+	// type records through the autorelease pool.
 	static void cleanup();
 };

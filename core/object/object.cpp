@@ -97,7 +97,14 @@ bool Object::get_property_chain(const StringName &, Variant &) const {
 	return false;
 }
 
+void Object::list_properties_chain(List<PropertyInfo> *, bool) const {
+}
+
 void Object::validate_property_chain(PropertyInfo &) const {
+}
+
+PropertyInfo Object::_category_property(const StringName &p_class) {
+	return PropertyInfo(Variant::NIL, p_class, PROPERTY_HINT_NONE, p_class, PROPERTY_USAGE_CATEGORY);
 }
 
 bool Object::property_revert_check_chain(const StringName &) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/object/object_id.h"
+#include "core/object/property_info.h"
 #include "core/object/vltype.h"
 #include "core/os/memory.h"
 #include "core/os/mutex.h"
@@ -9,13 +10,13 @@
 #include "core/string/ustring.h"
 #include "core/templates/list.h"
 
+#include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 class ClassDB;
-class Variant;
 class ScriptInstance;
 struct ObjectVLExtension;
-struct PropertyInfo;
 
 // Instance bindings: language bindings and extension libraries attach a
 // wrapper of their own to an object under a token that identifies them.
@@ -28,6 +29,74 @@ struct InstanceBindingCallbacks {
 	InstanceBindingFreeCallback free_callback = nullptr;
 	InstanceBindingReferenceCallback reference_callback = nullptr;
 };
+
+// The forwarders of the hook chains, shared by both declaration forms.
+#define VLCLASS_HOOK_FORWARDERS_(m_class, m_inherits)                                                                \
+protected:                                                                                                           \
+	static constexpr auto _get_hook_set() { return &m_class::_set; }                                                 \
+	static constexpr auto _get_hook_get() { return &m_class::_get; }                                                 \
+	static constexpr auto _get_hook_get_property_list() { return &m_class::_get_property_list; }                     \
+	static constexpr auto _get_hook_validate_property() { return &m_class::_validate_property; }                     \
+	static constexpr auto _get_hook_property_can_revert() { return &m_class::_property_can_revert; }                 \
+	static constexpr auto _get_hook_property_get_revert() { return &m_class::_property_get_revert; }                 \
+	static constexpr auto _get_hook_notification() { return &m_class::_notification; }                               \
+                                                                                                                     \
+	virtual bool set_property_chain(const StringName &p_name, const Variant &p_value) override {                     \
+		if (m_inherits::set_property_chain(p_name, p_value)) {                                                       \
+			return true;                                                                                             \
+		}                                                                                                            \
+		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_set()), decltype(m_inherits::_get_hook_set())>) {  \
+			return m_class::_set(p_name, p_value);                                                                   \
+		}                                                                                                            \
+		return false;                                                                                                \
+	}                                                                                                                \
+	virtual bool get_property_chain(const StringName &p_name, Variant &r_value) const override {                     \
+		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_get()), decltype(m_inherits::_get_hook_get())>) {  \
+			if (m_class::_get(p_name, r_value)) {                                                                    \
+				return true;                                                                                         \
+			}                                                                                                        \
+		}                                                                                                            \
+		return m_inherits::get_property_chain(p_name, r_value);                                                      \
+	}                                                                                                                \
+	virtual void validate_property_chain(PropertyInfo &p_property) const override {                                  \
+		m_inherits::validate_property_chain(p_property);                                                             \
+		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_validate_property()),                              \
+							  decltype(m_inherits::_get_hook_validate_property())>) {                                \
+			m_class::_validate_property(p_property);                                                                 \
+		}                                                                                                            \
+	}                                                                                                                \
+	virtual bool property_revert_check_chain(const StringName &p_name) const override {                              \
+		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_property_can_revert()),                            \
+							  decltype(m_inherits::_get_hook_property_can_revert())>) {                              \
+			if (m_class::_property_can_revert(p_name)) {                                                             \
+				return true;                                                                                         \
+			}                                                                                                        \
+		}                                                                                                            \
+		return m_inherits::property_revert_check_chain(p_name);                                                      \
+	}                                                                                                                \
+	virtual bool property_revert_value_chain(const StringName &p_name, Variant &r_value) const override {            \
+		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_property_get_revert()),                            \
+							  decltype(m_inherits::_get_hook_property_get_revert())>) {                              \
+			if (m_class::_property_get_revert(p_name, r_value)) {                                                    \
+				return true;                                                                                         \
+			}                                                                                                        \
+		}                                                                                                            \
+		return m_inherits::property_revert_value_chain(p_name, r_value);                                             \
+	}                                                                                                                \
+	virtual void notification_forward(int p_notification) override {                                                 \
+		m_inherits::notification_forward(p_notification);                                                            \
+		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_notification()),                                   \
+							  decltype(m_inherits::_get_hook_notification())>) {                                     \
+			m_class::_notification(p_notification);                                                                  \
+		}                                                                                                            \
+	}                                                                                                                \
+	virtual void notification_reverse(int p_notification) override {                                                 \
+		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_notification()),                                   \
+							  decltype(m_inherits::_get_hook_notification())>) {                                     \
+			m_class::_notification(p_notification);                                                                  \
+		}                                                                                                            \
+		m_inherits::notification_reverse(p_notification);                                                            \
+	}
 
 // The class-declaration macro. It gives a class derived from Object its tag
 // (the address of its type-record state), its type record built on first
@@ -50,8 +119,8 @@ public:                                                                         
 	typedef m_inherits parent_type;                                                                                   \
                                                                                                                       \
 	static const void *get_class_ptr_static() { return &_class_vltype_state; }                                        \
-	static VLType *get_vltype_static() { return _class_vltype_state.get(&m_inherits::get_vltype_static, #m_class); } \
-	static const StringName &get_class_static() { return get_vltype_static()->get_name(); }                          \
+	static VLType *get_vltype_static() { return _class_vltype_state.get(&m_inherits::get_vltype_static, #m_class); }  \
+	static const StringName &get_class_static() { return get_vltype_static()->get_name(); }                           \
 	static void initialize_class() {                                                                                  \
 		if (_class_registration_state.initialized.load(std::memory_order_acquire)) {                                  \
 			return;                                                                                                   \
@@ -70,7 +139,7 @@ public:                                                                         
 		}                                                                                                             \
 		_class_registration_state.initialized.store(true, std::memory_order_release);                                 \
 	}                                                                                                                 \
-	virtual VLType *class_type_record() const override { return get_vltype_static(); }                               \
+	virtual VLType *class_type_record() const override { return get_vltype_static(); }                                \
 	virtual bool is_class_type_record(const void *p_ptr) const override {                                             \
 		return p_ptr == get_class_ptr_static() || m_inherits::is_class_type_record(p_ptr);                            \
 	}                                                                                                                 \
@@ -78,72 +147,45 @@ public:                                                                         
 protected:                                                                                                            \
 	static inline VLTypeStaticState _class_vltype_state;                                                              \
 	static inline ClassRegistrationState _class_registration_state;                                                   \
-                                                                                                                      \
-	static constexpr auto _get_hook_set() { return &m_class::_set; }                                                  \
-	static constexpr auto _get_hook_get() { return &m_class::_get; }                                                  \
-	static constexpr auto _get_hook_validate_property() { return &m_class::_validate_property; }                      \
-	static constexpr auto _get_hook_property_can_revert() { return &m_class::_property_can_revert; }                  \
-	static constexpr auto _get_hook_property_get_revert() { return &m_class::_property_get_revert; }                  \
-	static constexpr auto _get_hook_notification() { return &m_class::_notification; }                                \
+	VLCLASS_HOOK_FORWARDERS_(m_class, m_inherits)                                                                     \
                                                                                                                       \
 	virtual void register_class_once() override { initialize_class(); }                                               \
-	virtual bool set_property_chain(const StringName &p_name, const Variant &p_value) override {                      \
-		if (m_inherits::set_property_chain(p_name, p_value)) {                                                        \
-			return true;                                                                                              \
+	virtual void list_properties_chain(List<PropertyInfo> *p_list, bool p_reversed) const override {                  \
+		if (!p_reversed) {                                                                                            \
+			m_inherits::list_properties_chain(p_list, p_reversed);                                                    \
 		}                                                                                                             \
-		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_set()), decltype(m_inherits::_get_hook_set())>) {   \
-			return m_class::_set(p_name, p_value);                                                                    \
+		p_list->push_back(::Object::_category_property(get_class_static()));                                          \
+		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_get_property_list()),                               \
+							  decltype(m_inherits::_get_hook_get_property_list())>) {                                 \
+			m_class::_get_property_list(p_list);                                                                      \
 		}                                                                                                             \
-		return false;                                                                                                 \
-	}                                                                                                                 \
-	virtual bool get_property_chain(const StringName &p_name, Variant &r_value) const override {                      \
-		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_get()), decltype(m_inherits::_get_hook_get())>) {   \
-			if (m_class::_get(p_name, r_value)) {                                                                     \
-				return true;                                                                                          \
-			}                                                                                                         \
+		if (p_reversed) {                                                                                             \
+			m_inherits::list_properties_chain(p_list, p_reversed);                                                    \
 		}                                                                                                             \
-		return m_inherits::get_property_chain(p_name, r_value);                                                       \
-	}                                                                                                                 \
-	virtual void validate_property_chain(PropertyInfo &p_property) const override {                                   \
-		m_inherits::validate_property_chain(p_property);                                                              \
-		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_validate_property()),                               \
-							  decltype(m_inherits::_get_hook_validate_property())>) {                                 \
-			m_class::_validate_property(p_property);                                                                  \
-		}                                                                                                             \
-	}                                                                                                                 \
-	virtual bool property_revert_check_chain(const StringName &p_name) const override {                               \
-		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_property_can_revert()),                             \
-							  decltype(m_inherits::_get_hook_property_can_revert())>) {                               \
-			if (m_class::_property_can_revert(p_name)) {                                                              \
-				return true;                                                                                          \
-			}                                                                                                         \
-		}                                                                                                             \
-		return m_inherits::property_revert_check_chain(p_name);                                                       \
-	}                                                                                                                 \
-	virtual bool property_revert_value_chain(const StringName &p_name, Variant &r_value) const override {             \
-		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_property_get_revert()),                             \
-							  decltype(m_inherits::_get_hook_property_get_revert())>) {                               \
-			if (m_class::_property_get_revert(p_name, r_value)) {                                                     \
-				return true;                                                                                          \
-			}                                                                                                         \
-		}                                                                                                             \
-		return m_inherits::property_revert_value_chain(p_name, r_value);                                              \
-	}                                                                                                                 \
-	virtual void notification_forward(int p_notification) override {                                                  \
-		m_inherits::notification_forward(p_notification);                                                             \
-		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_notification()),                                    \
-							  decltype(m_inherits::_get_hook_notification())>) {                                      \
-			m_class::_notification(p_notification);                                                                   \
-		}                                                                                                             \
-	}                                                                                                                 \
-	virtual void notification_reverse(int p_notification) override {                                                  \
-		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_notification()),                                    \
-							  decltype(m_inherits::_get_hook_notification())>) {                                      \
-			m_class::_notification(p_notification);                                                                   \
-		}                                                                                                             \
-		m_inherits::notification_reverse(p_notification);                                                             \
 	}                                                                                                                 \
                                                                                                                       \
+private:
+
+// The lighter declaration: the class marker, the class test and the hook
+// forwarders only. The class keeps its parent's registration, property list
+// and type record, so its class name is its parent's.
+#define VLCLASS_LIGHT(m_class, m_inherits)                                                  \
+private:                                                                                    \
+	friend class ::ClassDB;                                                                 \
+                                                                                            \
+public:                                                                                     \
+	typedef m_class self_type;                                                              \
+	typedef m_inherits parent_type;                                                         \
+                                                                                            \
+	static const void *get_class_ptr_static() { return &_class_marker; }                    \
+	virtual bool is_class_type_record(const void *p_ptr) const override {                   \
+		return p_ptr == get_class_ptr_static() || m_inherits::is_class_type_record(p_ptr);  \
+	}                                                                                       \
+                                                                                            \
+protected:                                                                                  \
+	static inline const char _class_marker = 0;                                             \
+	VLCLASS_HOOK_FORWARDERS_(m_class, m_inherits)                                           \
+                                                                                            \
 private:
 
 // The root of every class that scripts can see.
@@ -231,6 +273,7 @@ protected:
 
 	static constexpr auto _get_hook_set() { return &Object::_set; }
 	static constexpr auto _get_hook_get() { return &Object::_get; }
+	static constexpr auto _get_hook_get_property_list() { return &Object::_get_property_list; }
 	static constexpr auto _get_hook_validate_property() { return &Object::_validate_property; }
 	static constexpr auto _get_hook_property_can_revert() { return &Object::_property_can_revert; }
 	static constexpr auto _get_hook_property_get_revert() { return &Object::_property_get_revert; }
@@ -244,6 +287,7 @@ protected:
 	virtual void register_class_once();
 	virtual bool set_property_chain(const StringName &p_name, const Variant &p_value);
 	virtual bool get_property_chain(const StringName &p_name, Variant &r_value) const;
+	virtual void list_properties_chain(List<PropertyInfo> *p_list, bool p_reversed) const;
 	virtual void validate_property_chain(PropertyInfo &p_property) const;
 	virtual bool property_revert_check_chain(const StringName &p_name) const;
 	virtual bool property_revert_value_chain(const StringName &p_name, Variant &r_value) const;
@@ -268,6 +312,8 @@ public:
 	// Registration of a class during its one-time initialisation: adds the
 	// record to the class database and initialises it.
 	static void _register_class(VLType *p_type, VLType *p_parent);
+	// The entry that opens a class's block of a property list.
+	static PropertyInfo _category_property(const StringName &p_class);
 
 	static const void *get_class_ptr_static() { return &_class_vltype_state; }
 	static VLType *get_vltype_static() { return _class_vltype_state.get(nullptr, "Object"); }

@@ -120,3 +120,27 @@ void WeakRef::set_obj(Object *p_object) {
 void WeakRef::set_ref(const Ref<RefCounted> &p_ref) {
 	ref = p_ref.is_valid() ? p_ref->get_instance_id() : ObjectID();
 }
+
+Variant WeakRef::get_ref() const {
+	if (ref.is_null()) {
+		return Variant();
+	}
+	Object *object = ObjectDB::get_instance(ref);
+	if (object == nullptr) {
+		return Variant();
+	}
+	if (!object->is_ref_counted()) {
+		return Variant(object);
+	}
+	RefCounted *counted = static_cast<RefCounted *>(object);
+	// A temporary reference keeps the object alive while the value takes
+	// its own; an unclaimed initial reference goes to the value.
+	if (!counted->init_ref()) {
+		return Variant(static_cast<Object *>(nullptr));
+	}
+	Variant value(counted);
+	if (counted->unreference()) {
+		memdelete(counted);
+	}
+	return value;
+}

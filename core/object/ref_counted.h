@@ -114,6 +114,24 @@ public:
 		return *this;
 	}
 
+	// Takes the value's object when it is still alive and of class T;
+	// otherwise the handle becomes empty.
+	Ref &operator=(const Variant &p_variant) {
+		Object *object = p_variant.get_validated_object();
+		if (object == reference) {
+			return *this;
+		}
+		T *typed = Object::cast_to<T>(object);
+		if (typed != nullptr) {
+			_ref(typed);
+		} else {
+			unref();
+		}
+		return *this;
+	}
+
+	operator Variant() const { return Variant(reference); }
+
 	template <typename U>
 	Ref &operator=(const Ref<U> &p_from) {
 		_ref(Object::cast_to<T>(p_from.reference));
@@ -127,6 +145,7 @@ public:
 	template <typename U>
 	Ref(const Ref<U> &p_from) { _ref(Object::cast_to<T>(p_from.reference)); }
 	Ref(T *p_object) { _ref_pointer(p_object); }
+	Ref(const Variant &p_variant) { *this = p_variant; }
 
 	~Ref() { unref(); }
 };
@@ -140,6 +159,9 @@ class WeakRef : public RefCounted {
 public:
 	void set_obj(Object *p_object);
 	void set_ref(const Ref<RefCounted> &p_ref);
+	// The object while it lives: nil once it is gone, an object value
+	// holding nothing while it is being deleted.
+	Variant get_ref() const;
 
 	WeakRef() {}
 };

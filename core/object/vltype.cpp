@@ -1,6 +1,7 @@
 #include "core/object/vltype.h"
 
 #include "core/object/class_db.h"
+#include "core/object/method_info.h"
 #include "core/os/thread.h"
 
 #include <mutex>
@@ -20,8 +21,9 @@ VLType::~VLType() {
 	for (auto &E : self_enum_map) {
 		memdelete(E.value);
 	}
-	// Signals are owned by self_signal_map; none can be added until method
-	// descriptions exist, so the map is always empty here.
+	for (auto &E : self_signal_map) {
+		memdelete(E.value);
+	}
 }
 
 const StringName &VLType::get_super_type_name() const {
@@ -79,6 +81,16 @@ void VLType::bind_integer_constant(const StringName &p_enum_name, const StringNa
 	info->constants[p_name] = p_constant;
 	self_enum_map[enum_key] = info;
 	enum_map[enum_key] = info;
+}
+
+void VLType::add_signal(MethodInfo &&p_signal) {
+	ERR_FAIL_COND(!Thread::is_main_thread());
+	ERR_FAIL_COND(init_state != InitState::MUTABLE);
+	const StringName signal_name = p_signal.name;
+	ERR_FAIL_COND_MSG(signal_map.has(signal_name), "Class '" + String(name) + "' already has signal '" + String(signal_name) + "'.");
+	MethodInfo *record = memnew(MethodInfo(std::move(p_signal)));
+	signal_map[signal_name] = record;
+	self_signal_map[signal_name] = record;
 }
 
 const VLType::EnumInfo *VLType::find_constant_enum(const StringName &p_constant_name, bool p_no_inheritance) const {

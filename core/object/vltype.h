@@ -48,6 +48,7 @@ public:
 	void initialize();
 
 	void bind_integer_constant(const StringName &p_enum_name, const StringName &p_constant_name, int64_t p_value, bool p_is_bitfield = false);
+	void add_signal(MethodInfo &&p_signal);
 
 	// The first enumeration, in insertion order, that holds the constant.
 	const EnumInfo *find_constant_enum(const StringName &p_constant_name, bool p_no_inheritance) const;

@@ -72,6 +72,11 @@ public:
 	static uint32_t next_free(uint32_t p_slot) { return uint32_t(ObjectDB::object_slots[p_slot].next_free); }
 	static uint64_t validator(uint32_t p_slot) { return ObjectDB::object_slots[p_slot].validator; }
 	static void set_validator_counter(uint64_t p_value) { ObjectDB::validator_counter = p_value; }
+	static void set_next_free(uint32_t p_entry, uint32_t p_slot) { ObjectDB::object_slots[p_entry].next_free = p_slot; }
+	static void set_counts(uint32_t p_count, uint32_t p_max) {
+		ObjectDB::slot_count = p_count;
+		ObjectDB::slot_max = p_max;
+	}
 };
 
 // Each test gets a fresh object table, as in a new process; the table that

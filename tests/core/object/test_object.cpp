@@ -403,3 +403,170 @@ TEST_F(InstanceBindings, SetBindingTakesTheFirstEntryOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// Property hooks along a chain: the middle class declares none.
+class PropertyBase : public Object {
+	VLCLASS(PropertyBase, Object);
+
+protected:
+	bool _set(const StringName &p_name, const Variant &p_value) {
+		trace.push_back("base:set");
+		if (p_name == StringName("base_value")) {
+			value = p_value;
+			return true;
+		}
+		return false;
+	}
+	bool _get(const StringName &p_name, Variant &r_value) const {
+		trace.push_back("base:get");
+		if (p_name == StringName("shared")) {
+			r_value = String("from base");
+			return true;
+		}
+		return false;
+	}
+	void _get_property_list(List<PropertyInfo> *p_list) const { p_list->push_back(PropertyInfo(Variant::INT, "base_value")); }
+	void _validate_property(PropertyInfo &p_property) const {
+		trace.push_back("base:validate");
+		p_property.hint_string = "base";
+	}
+
+public:
+	Variant value;
+};
+
+class PropertyMiddle : public PropertyBase {
+	VLCLASS(PropertyMiddle, PropertyBase);
+};
+
+class PropertyLeaf : public PropertyMiddle {
+	VLCLASS(PropertyLeaf, PropertyMiddle);
+
+protected:
+	bool _set(const StringName &, const Variant &) {
+		trace.push_back("leaf:set");
+		return false;
+	}
+	bool _get(const StringName &p_name, Variant &r_value) const {
+		trace.push_back("leaf:get");
+		if (p_name == StringName("shared")) {
+			r_value = String("from leaf");
+			return true;
+		}
+		return false;
+	}
+	void _get_property_list(List<PropertyInfo> *p_list) const { p_list->push_back(PropertyInfo(Variant::STRING, "leaf_value")); }
+	void _validate_property(PropertyInfo &p_property) const {
+		trace.push_back("leaf:validate saw " + std::string(p_property.hint_string.utf8().get_data()));
+		p_property.hint_string = "leaf";
+	}
+
+public:
+	bool set_value(const StringName &p_name, const Variant &p_value) { return set_property_chain(p_name, p_value); }
+	bool get_value(const StringName &p_name, Variant &r_value) const { return get_property_chain(p_name, r_value); }
+	void list(List<PropertyInfo> *p_list, bool p_reversed) const { list_properties_chain(p_list, p_reversed); }
+	void validate(PropertyInfo &p_property) const { validate_property_chain(p_property); }
+};
+
+// A WeakRef seen through Object's slots.
+class WeakRefProbe : public WeakRef {
+	VLCLASS(WeakRefProbe, WeakRef);
+
+public:
+	bool get_value(const StringName &p_name, Variant &r_value) const { return WeakRef::get_property_chain(p_name, r_value); }
+	bool can_revert(const StringName &p_name) const { return WeakRef::property_revert_check_chain(p_name); }
+	void list(List<PropertyInfo> *p_list, bool p_reversed) const { WeakRef::list_properties_chain(p_list, p_reversed); }
+};
+
+std::vector<std::string> entry_names(const List<PropertyInfo> &p_list) {
+	std::vector<std::string> out;
+	for (const PropertyInfo &info : p_list) {
+		out.push_back(std::string(info.name.utf8().get_data()) + (info.usage == PROPERTY_USAGE_CATEGORY ? "*" : ""));
+	}
+	return out;
+}
+
+TEST_F(ObjectLifecycle, PropertyHooksRunInTheirOrders) {
+	PropertyLeaf *object = memnew(PropertyLeaf);
+	trace.clear();
+	EXPECT_TRUE(object->set_value("base_value", 5));
+	EXPECT_THAT(trace, ElementsAre("base:set")) << "writes start at the root and stop at the first taker";
+	EXPECT_EQ(int(object->value), 5);
+
+	trace.clear();
+	EXPECT_FALSE(object->set_value("unknown", 1));
+	EXPECT_THAT(trace, ElementsAre("base:set", "leaf:set"));
+
+	trace.clear();
+	Variant read;
+	EXPECT_TRUE(object->get_value("shared", read));
+	EXPECT_EQ(String(read), "from leaf");
+	EXPECT_THAT(trace, ElementsAre("leaf:get"));
+
+	trace.clear();
+	PropertyInfo info(Variant::INT, "x");
+	object->validate(info);
+	EXPECT_THAT(trace, ElementsAre("base:validate", "leaf:validate saw base"));
+	EXPECT_EQ(info.hint_string, "leaf");
+
+	List<PropertyInfo> list;
+	object->list(&list, false);
+	EXPECT_THAT(entry_names(list), ElementsAre("PropertyBase*", "base_value", "PropertyMiddle*", "PropertyLeaf*", "leaf_value"));
+	list.clear();
+	object->list(&list, true);
+	EXPECT_THAT(entry_names(list), ElementsAre("PropertyLeaf*", "leaf_value", "PropertyMiddle*", "PropertyBase*", "base_value"));
+	memdelete(object);
+}
+
+TEST_F(ObjectLifecycle, WeakRefSlotsWithoutHooks) {
+	Ref<WeakRefProbe> probe;
+	probe.instantiate();
+	Variant untouched = 42;
+	EXPECT_FALSE(probe->get_value("anything", untouched));
+	EXPECT_EQ(int(untouched), 42);
+	EXPECT_FALSE(probe->can_revert("anything"));
+
+	List<PropertyInfo> list;
+	probe->list(&list, false);
+	ASSERT_EQ(list.size(), 2);
+	EXPECT_THAT(entry_names(list), ElementsAre("RefCounted*", "WeakRef*"));
+	const PropertyInfo &category = list.front()->get();
+	EXPECT_EQ(category.type, Variant::NIL);
+	EXPECT_EQ(category.hint, PROPERTY_HINT_NONE);
+	EXPECT_EQ(category.hint_string, "RefCounted");
+	EXPECT_TRUE(category.class_name.is_empty());
+	list.clear();
+	probe->list(&list, true);
+	EXPECT_THAT(entry_names(list), ElementsAre("WeakRef*", "RefCounted*"));
+}
+
+} // namespace
+
+namespace {
+
+// The lighter declaration: a marker and hooks, no type record of its own.
+class LightOwner : public Object {
+	VLCLASS_LIGHT(LightOwner, Object);
+
+protected:
+	void _notification(int p_what) { trace.push_back("light:" + std::to_string(p_what)); }
+};
+
+TEST_F(ObjectLifecycle, LighterDeclarationKeepsItsParentsRecord) {
+	LightOwner *object = memnew(LightOwner);
+	EXPECT_THAT(trace, ElementsAre("light:0"));
+	EXPECT_EQ(object->get_class(), "Object");
+	EXPECT_EQ(object->get_class_name(), StringName("Object"));
+	EXPECT_EQ(object->get_vltype(), Object::get_vltype_static());
+	Object *as_object = object;
+	EXPECT_EQ(Object::cast_to<LightOwner>(as_object), object);
+	EXPECT_TRUE(object->is_class_type_record(Object::get_class_ptr_static()));
+	Object *plain = memnew(Object);
+	EXPECT_EQ(Object::cast_to<LightOwner>(plain), nullptr);
+	memdelete(plain);
+	memdelete(object);
+}
+
+} // namespace

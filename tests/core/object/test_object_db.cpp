@@ -106,6 +106,39 @@ TEST_F(ObjectDBTable, BadIdsResolveToNull) {
 	}
 }
 
+TEST_F(ObjectDBTable, OccupiedFreeSlotLeavesTheObjectUnregistered) {
+	Object *first = memnew(Object);
+	Object *second = memnew(Object);
+	Object *third = memnew(Object); // The table now has a fourth, free slot.
+	// Damage the free-slot stack so that it hands out a used slot.
+	ObjectDBTestAccess::set_next_free(3, 1);
+	Object *stray = nullptr;
+	{
+		ReportCapture capture;
+		stray = memnew(Object);
+		EXPECT_THAT(capture.errors, ElementsAre("E:add_instance|Condition \"object_slots[slot].object != nullptr\" is true. Returning: ObjectID()"));
+	}
+	EXPECT_TRUE(stray->get_instance_id().is_null());
+	EXPECT_EQ(ObjectDB::get_object_count(), 3);
+	memdelete(stray); // Nothing to unregister.
+	EXPECT_EQ(ObjectDB::get_instance(second->get_instance_id()), second);
+	EXPECT_EQ(ObjectDB::get_object_count(), 3);
+	ObjectDBTestAccess::set_next_free(3, 3);
+	memdelete(first);
+	memdelete(second);
+	memdelete(third);
+}
+
+TEST_F(ObjectDBTable, FullTableStops) {
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_DEATH(
+			{
+				ObjectDBTestAccess::set_counts(1u << 24, 1u << 24);
+				memnew(Object);
+			},
+			"FATAL: Condition \"slot_count == .1 << 24.\" is true.");
+}
+
 TEST_F(ObjectDBTable, DebugObjectsVisitsEveryLiveObjectInSlotOrder) {
 	Object *a = memnew(Object);
 	Object *b = memnew(Object);
