@@ -14,3 +14,19 @@ public:
 	// Whether the calling thread has been entered into the languages.
 	static bool is_thread_started();
 };
+
+// The state of a script attached to one object; the object owns it. Only the
+// operations the object model needs so far are declared; a script language
+// implements them. No language exists yet, so no object has an instance.
+class ScriptInstance {
+public:
+	// Every notification the object receives, in its direction.
+	virtual void deliver_notification(int p_notification, bool p_reversed) = 0;
+	// Told when the owner's reference count goes from 1 to 2.
+	virtual void on_refcount_incremented() {}
+	// Asked when the owner's count drops to 1 or 0; false keeps the owner
+	// alive.
+	virtual bool on_refcount_decremented() { return true; }
+
+	virtual ~ScriptInstance() {}
+};

@@ -2,6 +2,7 @@
 
 #include "core/os/memory.h"
 #include "core/templates/hashfuncs.h"
+#include "core/variant/variant.h"
 
 #include <algorithm>
 
@@ -300,7 +301,7 @@ NodePath::NodePath(const String &p_path) {
 			if (!name.is_empty()) {
 				subpath.push_back(StringName(name));
 			} else if (str[i] == U':') {
-				ERR_FAIL_MSG("Invalid NodePath '" + p_path + "'.");
+				ERR_FAIL_MSG(vformat("Invalid NodePath '%s'.", p_path));
 			}
 			from = i + 1;
 		}

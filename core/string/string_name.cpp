@@ -3,6 +3,7 @@
 #include "core/os/mutex.h"
 #include "core/string/print_string.h"
 #include "core/templates/paged_allocator.h"
+#include "core/variant/variant.h"
 
 #include <cstring>
 
@@ -44,7 +45,7 @@ void StringName::cleanup() {
 			if (static_count != total) {
 				lost++;
 				if (verbose) {
-					print_line("Orphan StringName: " + d->name + " (static: " + itos(static_count) + ", total: " + itos(total) + ")");
+					print_line(vformat("Orphan StringName: %s (static: %d, total: %d)", d->name, static_count, total));
 				}
 			}
 			_Table::buckets[i] = d->next;
@@ -55,7 +56,7 @@ void StringName::cleanup() {
 		}
 	}
 	if (lost && verbose) {
-		print_line("StringName: " + itos(lost) + " unclaimed string names at exit.");
+		print_line(vformat("StringName: %d unclaimed string names at exit.", lost));
 	}
 	configured = false;
 }
@@ -115,7 +116,7 @@ void StringName::unref() {
 		MutexGuard guard(_Table::lock);
 
 		if (leak_reporting_enabled && _data->static_count.get() > 0) {
-			ERR_PRINT("BUG: Unreferenced static string to 0: " + _data->name);
+			ERR_PRINT(vformat("BUG: Unreferenced static string to 0: %s", _data->name));
 		}
 		if (_data->prev) {
 			_data->prev->next = _data->next;

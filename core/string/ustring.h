@@ -24,6 +24,7 @@
 // and UTF-32 where it is 32 bits wide.
 
 class String;
+class Variant;
 
 // Copy-on-write buffer of bytes with a terminating zero byte: the result of
 // String::utf8 and String::ascii. An empty one has no buffer.
@@ -150,6 +151,14 @@ public:
 	String operator+(char32_t p_char) const;
 
 	String quote(const String &p_quote = "\"") const;
+
+	// printf-style formatting with value arguments. On a bad format the
+	// result is the description of the fault and *r_error (when given)
+	// stays true; on success *r_error is cleared. Never prints.
+	String sprintf(const Span<Variant> &p_values, bool *r_error = nullptr) const;
+	// Every line prefixed by its 1-based number, right-aligned in four
+	// columns, and " | ".
+	String with_line_numbers() const;
 
 	// ---- Comparison ----
 	// Code points compare as unsigned 32-bit numbers; byte text compares each

@@ -6,6 +6,7 @@
 
 #include "core/error/error_macros.h"
 #include "core/templates/local_vector.h"
+#include "core/variant/variant.h"
 
 #include <cstring>
 
@@ -508,8 +509,8 @@ String String::reverse() const {
 }
 
 String String::erase(int p_pos, int p_chars) const {
-	ERR_FAIL_COND_V_MSG(p_pos < 0, "", String("Invalid starting position for `String.erase()`: ") + itos(p_pos) + ". Starting position must be positive or zero.");
-	ERR_FAIL_COND_V_MSG(p_chars < 0, "", String("Invalid character count for `String.erase()`: ") + itos(p_chars) + ". Character count must be positive or zero.");
+	ERR_FAIL_COND_V_MSG(p_pos < 0, "", vformat("Invalid starting position for `String.erase()`: %d. Starting position must be positive or zero.", p_pos));
+	ERR_FAIL_COND_V_MSG(p_chars < 0, "", vformat("Invalid character count for `String.erase()`: %d. Character count must be positive or zero.", p_chars));
 	const int len = length();
 	const int keep_head = p_pos < len ? p_pos : len;
 	const int64_t tail_from = int64_t(p_pos) + p_chars;

@@ -3,6 +3,7 @@
 #include "core/crypto/crypto_core.h"
 #include "core/error/error_macros.h"
 #include "core/string/char_utils.h"
+#include "core/variant/variant.h"
 
 #include <cstring>
 
@@ -354,7 +355,7 @@ Vector<uint8_t> String::hex_decode() const {
 	for (int i = 0; i < len; i++) {
 		const char32_t c = s[i];
 		if (!is_hex_digit(c)) {
-			ERR_FAIL_V_MSG(Vector<uint8_t>(), "Invalid hexadecimal character \"" + String(c) + "\" at index " + itos(i) + ".");
+			ERR_FAIL_V_MSG(Vector<uint8_t>(), vformat("Invalid hexadecimal character \"%s\" at index %d.", String(c), i));
 		}
 		const uint8_t d = uint8_t(is_digit(c) ? c - U'0' : (c >= U'a' ? c - U'a' : c - U'A') + 10);
 		if (i % 2 == 0) {

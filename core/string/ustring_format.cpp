@@ -3,6 +3,7 @@
 #include "core/error/error_macros.h"
 #include "core/string/shortest_real.h"
 #include "core/string/translation_server.h"
+#include "core/variant/variant.h"
 
 #include <cmath>
 #include <cstdio>
@@ -91,7 +92,7 @@ static char _digit(int p_value, bool p_capitalize) {
 }
 
 String String::num_int64(int64_t p_num, int base, bool capitalize_hex) {
-	ERR_FAIL_COND_V_MSG(base < 2 || base > 36, "", "Cannot convert to base " + itos(base) + ", since the value is " + (base < 2 ? "less than 2." : "greater than 36."));
+	ERR_FAIL_COND_V_MSG(base < 2 || base > 36, "", vformat("Cannot convert to base %d, since the value is %s", base, base < 2 ? "less than 2." : "greater than 36."));
 
 	int digits = 1;
 	for (int64_t n = p_num / base; n != 0; n /= base) {
@@ -123,7 +124,7 @@ String String::num_int64(int64_t p_num, int base, bool capitalize_hex) {
 }
 
 String String::num_uint64(uint64_t p_num, int base, bool capitalize_hex) {
-	ERR_FAIL_COND_V_MSG(base < 2 || base > 36, "", "Cannot convert to base " + itos(base) + ", since the value is " + (base < 2 ? "less than 2." : "greater than 36."));
+	ERR_FAIL_COND_V_MSG(base < 2 || base > 36, "", vformat("Cannot convert to base %d, since the value is %s", base, base < 2 ? "less than 2." : "greater than 36."));
 
 	const uint64_t ubase = uint64_t(base);
 	int digits = 1;

@@ -2,6 +2,7 @@
 
 #include "core/error/error_macros.h"
 #include "core/string/char_utils.h"
+#include "core/variant/variant.h"
 
 // Reading numbers out of text. The integer parsers never fail as a whole:
 // they skip what they cannot use and clamp to the 64-bit limits, reporting
@@ -18,7 +19,7 @@ int64_t apply_sign(uint64_t p_magnitude, bool p_negative) {
 }
 
 String overflow_message(const String &p_text, bool p_negative) {
-	return String("Cannot represent ") + p_text + " as a 64-bit signed integer, since the value is " + (p_negative ? "too small." : "too large.");
+	return vformat("Cannot represent %s as a 64-bit signed integer, since the value is %s", p_text, p_negative ? "too small." : "too large.");
 }
 
 // The whole text of an overflowing number, for the message. With a length
@@ -260,12 +261,8 @@ int64_t radix_to_int(const String &p_string, int p_bits, char32_t p_prefix, bool
 		const int d = digit_value(*s);
 		if (d < 0 || d >= (1 << p_bits)) {
 			if (p_report_foreign) {
-				String code = String::num_int64(int64_t(*s), 16, true);
-				while (code.length() < 4) {
-					code = String("0") + code;
-				}
 				err_print_error(p_function, __FILE__, p_line, "Method/function failed. Returning: 0",
-						String("Invalid hexadecimal notation character \"") + String(*s) + "\" (U+" + code + ") in string \"" + p_string + "\".");
+						vformat("Invalid hexadecimal notation character \"%s\" (U+%04X) in string \"%s\".", String(*s), int64_t(*s), p_string));
 			}
 			return 0;
 		}

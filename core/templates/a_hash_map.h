@@ -354,7 +354,9 @@ public:
 		if (_lookup_idx(p_key, element_idx, meta_idx)) {
 			return elements[element_idx].value;
 		}
-		return elements[_append(p_key, TValue())].value;
+		// Appending may (re)allocate the pairs: index them only afterwards.
+		const uint32_t appended = _append(p_key, TValue());
+		return elements[appended].value;
 	}
 
 	Iterator find(const TKey &p_key) {

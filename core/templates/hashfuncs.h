@@ -6,6 +6,7 @@
 class String;
 class CharString;
 class StringName;
+class RID;
 
 // Hashing building blocks shared by the hash containers (HashMap, HashSet,
 // AHashMap) and by any code that needs a 32-bit hash of a value or record.
@@ -261,6 +262,8 @@ struct DefaultHasher {
 	static uint32_t hash(const CharString &p_cstring);
 	// Names: their stored hash (core/string/string_name.h).
 	static uint32_t hash(const StringName &p_name);
+	// Resource handles: their 64-bit value (core/templates/rid.h).
+	static uint32_t hash(const RID &p_rid);
 
 	// Other pointers hash by address.
 	template <typename T>

@@ -207,6 +207,18 @@ TEST(AHashMap, InsertLookupAndIndexing) {
 	EXPECT_EQ(map[1], 12);
 }
 
+TEST(AHashMap, SubscriptAppendsIntoAFreshOrGrowingMap) {
+	// The pairs are allocated or moved by the append itself.
+	AHashMap<int, int> map;
+	for (int i = 0; i < 40; i++) {
+		map[i] = i * 2;
+	}
+	ASSERT_EQ(map.size(), 40u);
+	for (int i = 0; i < 40; i++) {
+		EXPECT_EQ(map.get(i), i * 2);
+	}
+}
+
 TEST(AHashMap, Reserve) {
 	TestOS os;
 	struct Case {

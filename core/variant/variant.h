@@ -1,0 +1,412 @@
+#pragma once
+
+#include "core/error/error_macros.h"
+#include "core/math/aabb.h"
+#include "core/math/basis.h"
+#include "core/math/color.h"
+#include "core/math/plane.h"
+#include "core/math/projection.h"
+#include "core/math/quaternion.h"
+#include "core/math/rect2.h"
+#include "core/math/rect2i.h"
+#include "core/math/transform_2d.h"
+#include "core/math/transform_3d.h"
+#include "core/math/vector2.h"
+#include "core/math/vector2i.h"
+#include "core/math/vector3.h"
+#include "core/math/vector3i.h"
+#include "core/math/vector4.h"
+#include "core/math/vector4i.h"
+#include "core/string/node_path.h"
+#include "core/string/print_string.h"
+#include "core/string/string_name.h"
+#include "core/string/ustring.h"
+#include "core/templates/rid.h"
+#include "core/templates/safe_refcount.h"
+#include "core/templates/span.h"
+#include "core/templates/vector.h"
+#include "core/variant/callable.h"
+
+#include <cstdint>
+
+class Object;
+class ObjectID;
+
+// The packed arrays: copy-on-write vectors of plain element types.
+typedef Vector<uint8_t> PackedByteArray;
+typedef Vector<int32_t> PackedInt32Array;
+typedef Vector<int64_t> PackedInt64Array;
+typedef Vector<float> PackedFloat32Array;
+typedef Vector<double> PackedFloat64Array;
+typedef Vector<String> PackedStringArray;
+typedef Vector<Vector2> PackedVector2Array;
+typedef Vector<Vector3> PackedVector3Array;
+typedef Vector<Color> PackedColorArray;
+typedef Vector<Vector4> PackedVector4Array;
+
+// Storage blocks of the math values too large for a Variant's payload. Each
+// block type has one process-wide paged pool (variant_pools.cpp).
+namespace VariantPools {
+union BucketSmall {
+	BucketSmall() {}
+	~BucketSmall() {}
+	Transform2D _transform2d;
+	::AABB _aabb;
+};
+union BucketMedium {
+	BucketMedium() {}
+	~BucketMedium() {}
+	Basis _basis;
+	Transform3D _transform3d;
+};
+union BucketLarge {
+	BucketLarge() {}
+	~BucketLarge() {}
+	Projection _projection;
+};
+static_assert(sizeof(BucketSmall) == 24);
+static_assert(sizeof(BucketMedium) == 48);
+static_assert(sizeof(BucketLarge) == 64);
+} //namespace VariantPools
+
+// The tagged value that dynamic calls, properties, script values and
+// container elements are made of: a 32-bit type code and a 16-byte payload.
+//
+// Values up to 16 bytes live in the payload. Transform2D, AABB, Basis,
+// Transform3D and Projection live in a pooled block of their own (one per
+// Variant, never shared). Strings, names and paths are their shared handles.
+// A packed array lives in a reference-counted holder shared by every copy of
+// the Variant, so copying never copies elements. An object value keeps the
+// object's id beside its pointer and holds one reference on reference-counted
+// objects.
+//
+// A single Variant is not safe against concurrent writes; everything two
+// Variants may share uses atomic counts.
+class Variant {
+public:
+	// The type codes. Their numbers are part of saved and network formats
+	// and of scripts' constants: never reorder.
+	enum Type : int32_t {
+		NIL,
+
+		// Atomic types.
+		BOOL,
+		INT,
+		FLOAT,
+		STRING,
+
+		// Math types.
+		VECTOR2,
+		VECTOR2I,
+		RECT2,
+		RECT2I,
+		VECTOR3,
+		VECTOR3I,
+		TRANSFORM2D,
+		VECTOR4,
+		VECTOR4I,
+		PLANE,
+		QUATERNION,
+		AABB,
+		BASIS,
+		TRANSFORM3D,
+		PROJECTION,
+
+		// Miscellaneous types.
+		COLOR,
+		STRING_NAME,
+		NODE_PATH,
+		RID,
+		OBJECT,
+		CALLABLE,
+		SIGNAL,
+		DICTIONARY,
+		ARRAY,
+
+		// Typed arrays.
+		PACKED_BYTE_ARRAY,
+		PACKED_INT32_ARRAY,
+		PACKED_INT64_ARRAY,
+		PACKED_FLOAT32_ARRAY,
+		PACKED_FLOAT64_ARRAY,
+		PACKED_STRING_ARRAY,
+		PACKED_VECTOR2_ARRAY,
+		PACKED_VECTOR3_ARRAY,
+		PACKED_COLOR_ARRAY,
+		PACKED_VECTOR4_ARRAY,
+
+		VARIANT_MAX
+	};
+
+	// The pools of the large math values. Blocks are plain storage: nothing
+	// is constructed or destroyed in them by the pool.
+	struct Pools {
+		static void *alloc_small();
+		static void *alloc_medium();
+		static void *alloc_large();
+		static void free_small(void *p_block);
+		static void free_medium(void *p_block);
+		static void free_large(void *p_block);
+	};
+
+	// The shared holder of a packed array inside Variants. Destroyed (by its
+	// plain destructor, then freed with the engine allocator) when the last
+	// Variant lets go.
+	struct PackedArrayRefBase {
+		AtomicNumber<uint32_t> refcount{ 1 };
+
+		// The holder itself with one more reference, or null when its count
+		// already reached 0 (it is being destroyed on another thread).
+		PackedArrayRefBase *reference();
+		// Drops one reference; destroys and frees the holder at 0.
+		void unreference();
+
+		virtual ~PackedArrayRefBase() {}
+	};
+
+	template <typename T>
+	struct PackedArrayRef : public PackedArrayRefBase {
+		Vector<T> array;
+
+		// A new holder with count 1 sharing p_from's buffer.
+		static PackedArrayRef<T> *create(const Vector<T> &p_from = Vector<T>());
+		static const Vector<T> &get_array(const PackedArrayRefBase *p_base) {
+			return static_cast<const PackedArrayRef<T> *>(p_base)->array;
+		}
+	};
+
+	// Releases a bare value of one type (not a Variant) in place.
+	typedef void (*PtrDestructor)(void *p_base);
+
+private:
+	// The payload of an OBJECT value. The id decides whether the value holds
+	// a reference (bit 63: the object is reference-counted) and is what every
+	// liveness check goes through; the pointer is kept for fast unchecked
+	// access.
+	struct ObjectPayload {
+		uint64_t id = 0;
+		Object *obj = nullptr;
+	};
+
+	Type type = NIL;
+
+	union {
+		bool _bool;
+		int64_t _int;
+		double _float;
+		Transform2D *_transform2d;
+		::AABB *_aabb;
+		Basis *_basis;
+		Transform3D *_transform3d;
+		Projection *_projection;
+		PackedArrayRefBase *packed_array;
+		void *_ptr;
+		alignas(8) uint8_t _mem[16];
+	} _data alignas(8);
+
+	static const bool needs_release[VARIANT_MAX];
+
+	ObjectPayload &_get_obj() { return *reinterpret_cast<ObjectPayload *>(&_data._mem[0]); }
+	const ObjectPayload &_get_obj() const { return *reinterpret_cast<const ObjectPayload *>(&_data._mem[0]); }
+
+	void _zero_payload();
+	void _clear_internal();
+	void reference(const Variant &p_variant);
+	void _ref_object_payload(const ObjectPayload &p_from);
+	void _ref_object_pointer(Object *p_object, bool p_setting);
+	static void _release_object(uint64_t p_id, Object *p_object);
+	void _make_default(Type p_type);
+	String _stringify_object() const;
+	// The object's "get_rid", called through the unchecked pointer.
+	::RID _get_object_rid() const;
+	// The "Class(script file)::" part of a call-error text.
+	static String _call_error_base_text(Object *p_base);
+
+	template <typename T>
+	const Vector<T> &_packed() const { return PackedArrayRef<T>::get_array(_data.packed_array); }
+	template <typename T>
+	void _init_packed(const Vector<T> &p_array);
+
+	friend struct VariantTestAccess;
+
+public:
+	Type get_type() const { return type; }
+	static String get_type_name(Type p_type);
+	static Type get_type_by_name(const String &p_type_name);
+
+	static bool can_convert(Type p_type_from, Type p_type_to);
+	static bool can_convert_strict(Type p_type_from, Type p_type_to);
+
+	// Whether copying a value of the type shares the underlying data.
+	static bool is_type_shared(Type p_type);
+	bool is_shared() const { return is_type_shared(type); }
+	bool is_read_only() const;
+	bool is_ref_counted() const;
+	// Whether no object pointer is held: true for every non-object value.
+	bool is_null() const;
+	bool is_zero() const;
+	bool is_one() const;
+
+	// The object named by the stored id now, or null when it was freed or
+	// the value holds no object.
+	Object *get_validated_object() const;
+	Object *get_validated_object_with_check(bool &r_was_freed) const;
+
+	// ---- Conversions to native values (never fail; see can_convert) ----
+	operator bool() const;
+	operator signed char() const;
+	operator unsigned char() const;
+	operator short() const;
+	operator unsigned short() const;
+	operator int() const;
+	operator unsigned int() const;
+	operator long() const;
+	operator unsigned long() const;
+	operator long long() const;
+	operator unsigned long long() const;
+	operator ObjectID() const;
+	operator float() const;
+	operator double() const;
+	operator String() const;
+	operator StringName() const;
+	operator Vector2() const;
+	operator Vector2i() const;
+	operator Rect2() const;
+	operator Rect2i() const;
+	operator Vector3() const;
+	operator Vector3i() const;
+	operator Vector4() const;
+	operator Vector4i() const;
+	operator Plane() const;
+	operator ::AABB() const;
+	operator Quaternion() const;
+	operator Basis() const;
+	operator Transform2D() const;
+	operator Transform3D() const;
+	operator Projection() const;
+	operator Color() const;
+	operator ::RID() const;
+	// The stored object pointer, unchecked; null for other types.
+	operator Object *() const;
+
+	// The truth value: not zero in the sense of is_zero.
+	bool booleanize() const;
+
+	// The text form. Containers pass their recursion count + 1 to their
+	// elements.
+	String stringify(int p_recursion_count = 0) const;
+
+	// ---- Call errors ----
+	static String get_call_error_text(Object *p_base, const StringName &p_method, const Variant **p_argptrs, int p_argcount, const Callable::CallError &ce);
+	static String get_call_error_text(const StringName &p_method, const Variant **p_argptrs, int p_argcount, const Callable::CallError &ce);
+	// Prints a report of a failed call of a method on this value.
+	void _variant_call_error(const String &p_method, Callable::CallError &error);
+
+	// ---- Destructors of bare values ----
+	static PtrDestructor get_ptr_destructor(Type p_type);
+	static bool has_destructor(Type p_type);
+
+	// ---- Lifetime ----
+	void clear();
+	// Replaces the value by its type's zero value, keeping the type.
+	void zero();
+
+	Variant &operator=(const Variant &p_variant);
+
+	Variant(bool p_bool);
+	Variant(signed char p_char);
+	Variant(unsigned char p_char);
+	Variant(short p_short);
+	Variant(unsigned short p_short);
+	Variant(int p_int);
+	Variant(unsigned int p_int);
+	Variant(long p_long);
+	Variant(unsigned long p_long);
+	Variant(long long p_int);
+	Variant(unsigned long long p_int);
+	Variant(ObjectID p_id);
+	Variant(float p_float);
+	Variant(double p_double);
+	Variant(const String &p_string);
+	Variant(const char *p_string);
+	Variant(const char32_t *p_string);
+	Variant(const StringName &p_string);
+	Variant(const NodePath &p_node_path);
+	Variant(const Vector2 &p_vector2);
+	Variant(const Vector2i &p_vector2i);
+	Variant(const Rect2 &p_rect2);
+	Variant(const Rect2i &p_rect2i);
+	Variant(const Vector3 &p_vector3);
+	Variant(const Vector3i &p_vector3i);
+	Variant(const Vector4 &p_vector4);
+	Variant(const Vector4i &p_vector4i);
+	Variant(const Plane &p_plane);
+	Variant(const ::AABB &p_aabb);
+	Variant(const Quaternion &p_quaternion);
+	Variant(const Basis &p_matrix);
+	Variant(const Transform2D &p_transform);
+	Variant(const Transform3D &p_transform);
+	Variant(const Projection &p_projection);
+	Variant(const Color &p_color);
+	Variant(const ::RID &p_rid);
+	Variant(const Object *p_object);
+
+	Variant(const PackedByteArray &p_byte_array);
+	Variant(const PackedInt32Array &p_int32_array);
+	Variant(const PackedInt64Array &p_int64_array);
+	Variant(const PackedFloat32Array &p_float32_array);
+	Variant(const PackedFloat64Array &p_float64_array);
+	Variant(const PackedStringArray &p_string_array);
+	Variant(const PackedVector2Array &p_vector2_array);
+	Variant(const PackedVector3Array &p_vector3_array);
+	Variant(const PackedColorArray &p_color_array);
+	Variant(const PackedVector4Array &p_vector4_array);
+
+	// Packed arrays read out of a value: the value's own array (sharing its
+	// copy-on-write buffer) when the type matches, else an empty one.
+	operator PackedByteArray() const;
+	operator PackedInt32Array() const;
+	operator PackedInt64Array() const;
+	operator PackedFloat32Array() const;
+	operator PackedFloat64Array() const;
+	operator PackedStringArray() const;
+	operator PackedVector2Array() const;
+	operator PackedVector3Array() const;
+	operator PackedColorArray() const;
+	operator PackedVector4Array() const;
+
+	Variant(const Variant &p_variant);
+	Variant() {
+		_zero_payload();
+	}
+	~Variant() {
+		if (needs_release[type]) {
+			_clear_internal();
+		}
+	}
+};
+
+static_assert(sizeof(Variant) == 24);
+
+// The text of a list of values: their text forms joined by single spaces.
+String stringify_variants(const Span<Variant> &p_values);
+
+// Prints the arguments' text forms joined by spaces as one line of output
+// (a single String or byte text goes to print_line(const String &)).
+template <typename T1, typename T2, typename... Args>
+void print_line(const T1 &p_first, const T2 &p_second, const Args &...p_args) {
+	const Variant values[] = { Variant(p_first), Variant(p_second), Variant(p_args)... };
+	print_line(stringify_variants(Span<Variant>(values, sizeof(values) / sizeof(values[0]))));
+}
+
+// Formats a message with percent placeholders (String::sprintf) and value
+// arguments. A format that does not fit its arguments reports "Formatting
+// error in string ..." and gives an empty String.
+template <typename T, typename... Args>
+String vformat(const String &p_text, const T &p_first, const Args &...p_args) {
+	const Variant values[] = { Variant(p_first), Variant(p_args)... };
+	bool error = false;
+	const String fmt = p_text.sprintf(Span<Variant>(values, sizeof(values) / sizeof(values[0])), &error);
+	ERR_FAIL_COND_V_MSG(error, String(), String("Formatting error in string \"") + p_text + "\": " + fmt + ".");
+	return fmt;
+}

@@ -1,0 +1,191 @@
+#include "core/variant/variant.h"
+
+#include "core/io/logger.h"
+#include "core/object/object.h"
+#include "core/object/ref_counted.h"
+#include "variant_test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+class VariantText : public testing::Test {
+protected:
+	void SetUp() override { StringName::setup(); }
+	void TearDown() override { StringName::cleanup(); }
+};
+
+TEST_F(VariantText, TextFormsByType) {
+	struct Case {
+		Variant value;
+		const char *text;
+	};
+	const Case cases[] = {
+		{ Variant(), "<null>" },
+		{ Variant(true), "true" },
+		{ Variant(false), "false" },
+		{ Variant(1), "1" },
+		{ Variant(-12), "-12" },
+		{ Variant(1.0), "1.0" },
+		{ Variant(0.1), "0.1" },
+		{ Variant(-2.0), "-2.0" },
+		{ Variant(std::numeric_limits<double>::infinity()), "inf" },
+		{ Variant(String("plain \"text\"")), "plain \"text\"" },
+		{ Variant(Vector2(1, 2.5f)), "(1.0, 2.5)" },
+		{ Variant(Vector2i(1, 2)), "(1, 2)" },
+		{ Variant(Vector3i(1, 2, 3)), "(1, 2, 3)" },
+		{ Variant(Quaternion()), "(0, 0, 0, 1)" },
+		{ Variant(Color(1, 0.5f, 0, 1)), "(1.0, 0.5, 0.0, 1.0)" },
+		{ Variant(Transform2D()), "[X: (1.0, 0.0), Y: (0.0, 1.0), O: (0.0, 0.0)]" },
+		{ Variant(Rect2i(1, 2, 3, 4)), "[P: (1, 2), S: (3, 4)]" },
+		{ Variant(StringName("name")), "name" },
+		{ Variant(NodePath("a/b:c")), "a/b:c" },
+		{ Variant(::RID::from_id(5)), "RID(5)" },
+		{ Variant(static_cast<Object *>(nullptr)), "<Object#null>" },
+		{ Variant(PackedByteArray()), "[]" },
+		{ Variant(PackedByteArray{ 255 }), "[255]" },
+		{ Variant(PackedFloat32Array{ 0.1f }), "[0.10000000149012]" },
+		{ Variant(PackedFloat64Array{ 1.0, 0.5 }), "[1.0, 0.5]" },
+		{ Variant(PackedStringArray{ String("a\nb"), String("\"q\"") }), "[\"a\\nb\", \"\\\"q\\\"\"]" },
+		{ Variant(PackedVector2Array{ Vector2(1, 2) }), "[(1.0, 2.0)]" },
+		{ Variant(PackedInt64Array{ -1, 2 }), "[-1, 2]" },
+	};
+	for (const Case &c : cases) {
+		EXPECT_EQ(utf8(c.value.stringify()), c.text);
+		EXPECT_EQ(utf8(String(c.value)), c.text);
+	}
+}
+
+TEST_F(VariantText, ObjectTexts) {
+	Object *object = memnew(Object);
+	const Variant v(object);
+	const String expected = "<" + String(object->get_class_name()) + "#" + String::num_uint64(uint64_t(object->get_instance_id())) + ">";
+	EXPECT_EQ(String(v), expected);
+	memdelete(object);
+	EXPECT_EQ(utf8(String(v)), "<Freed Object>");
+
+	RefCounted *counted = memnew(RefCounted);
+	const Variant held(counted);
+	EXPECT_EQ(String(held), "<" + String(counted->get_class_name()) + "#" + String::num_uint64(uint64_t(counted->get_instance_id())) + ">");
+}
+
+TEST_F(VariantText, CallErrorTexts) {
+	const Variant text_arg(String("x"));
+	const Variant *args[] = { &text_arg, &text_arg, &text_arg };
+	struct Case {
+		Callable::CallError::Error error;
+		int32_t argument;
+		int32_t expected;
+		bool with_args;
+		const char *text;
+	};
+	const Case cases[] = {
+		{ Callable::CallError::CALL_OK, 0, 0, true, "Call OK" },
+		{ Callable::CallError::CALL_ERROR_INVALID_METHOD, 0, 0, true, "'play': Method not found" },
+		{ Callable::CallError::CALL_ERROR_INVALID_ARGUMENT, 0, Variant::INT, true, "'play': Cannot convert argument 1 from String to int" },
+		{ Callable::CallError::CALL_ERROR_INVALID_ARGUMENT, 2, Variant::PACKED_VECTOR3_ARRAY, false, "'play': Cannot convert argument 3 from [missing argptr, type unknown] to PackedVector3Array" },
+		{ Callable::CallError::CALL_ERROR_TOO_MANY_ARGUMENTS, 0, 2, true, "'play': Method expected 2 argument(s), but called with 3" },
+		{ Callable::CallError::CALL_ERROR_TOO_FEW_ARGUMENTS, 0, 2, true, "'play': Method expected 2 argument(s), but called with 3" },
+		{ Callable::CallError::CALL_ERROR_INSTANCE_IS_NULL, 0, 0, true, "'play': Instance is null" },
+		{ Callable::CallError::CALL_ERROR_METHOD_NOT_CONST, 0, 0, true, "'play': Method not const in const instance" },
+		{ Callable::CallError::Error(7), 0, 0, true, "'play': " },
+		{ Callable::CallError::CALL_ERROR_INVALID_ARGUMENT, 0, 39, true, "'play': Cannot convert argument 1 from String to " },
+	};
+	for (const Case &c : cases) {
+		Callable::CallError ce;
+		ce.error = c.error;
+		ce.argument = c.argument;
+		ce.expected = c.expected;
+		EXPECT_EQ(utf8(Variant::get_call_error_text(StringName("play"), c.with_args ? args : nullptr, 3, ce)), c.text);
+	}
+
+	Callable::CallError fresh;
+	EXPECT_EQ(fresh.error, Callable::CallError::CALL_OK);
+	EXPECT_EQ(fresh.argument, 0);
+	EXPECT_EQ(fresh.expected, 0);
+}
+
+TEST_F(VariantText, CallErrorTextWithABaseObject) {
+	Object *object = memnew(Object);
+	Callable::CallError ce;
+	ce.error = Callable::CallError::Error(9);
+	// The class name as the object reports it (the type record keeps its
+	// name for the whole process).
+	const StringName method("ping");
+	const String prefix = "'" + String(object->get_class_name()) + "::ping': ";
+	EXPECT_EQ(Variant::get_call_error_text(object, method, nullptr, 0, ce), prefix);
+	ce.error = Callable::CallError::CALL_ERROR_INVALID_METHOD;
+	EXPECT_EQ(Variant::get_call_error_text(object, method, nullptr, 0, ce), prefix + "Method not found");
+	memdelete(object);
+}
+
+TEST_F(VariantText, CallErrorReportsCountFromZero) {
+	struct Case {
+		Callable::CallError::Error error;
+		const char *report;
+	};
+	const Case cases[] = {
+		{ Callable::CallError::CALL_ERROR_INVALID_ARGUMENT, "_variant_call_error|Invalid type for argument #0, expected 'int'.|" },
+		{ Callable::CallError::CALL_ERROR_INVALID_METHOD, "_variant_call_error|Invalid method 'length' for type 'String'.|" },
+		{ Callable::CallError::CALL_ERROR_TOO_MANY_ARGUMENTS, "_variant_call_error|Too many arguments for method 'length'|" },
+		{ Callable::CallError::CALL_ERROR_TOO_FEW_ARGUMENTS, nullptr },
+		{ Callable::CallError::CALL_ERROR_INSTANCE_IS_NULL, nullptr },
+	};
+	for (const Case &c : cases) {
+		Variant value(String("x"));
+		Callable::CallError ce;
+		ce.error = c.error;
+		ce.expected = Variant::INT;
+		const std::vector<std::string> reports = reports_of([&] { value._variant_call_error("length", ce); });
+		if (c.report) {
+			ASSERT_EQ(reports.size(), 1u);
+			EXPECT_EQ(reports[0], c.report);
+		} else {
+			EXPECT_TRUE(reports.empty());
+		}
+	}
+}
+
+// Keeps every line given to the loggers.
+class LineRecorder : public Logger {
+public:
+	std::vector<std::string> *lines;
+
+	explicit LineRecorder(std::vector<std::string> *p_lines) :
+			lines(p_lines) {}
+
+	void log_formatted(const char *p_format, va_list p_list, bool) override {
+		char buf[512];
+		vsnprintf(buf, sizeof(buf), p_format, p_list);
+		lines->push_back(buf);
+	}
+};
+
+TEST_F(VariantText, PrintingValuesJoinsTheirTexts) {
+	EXPECT_TRUE(stringify_variants(Span<Variant>()).is_empty());
+	const Variant values[] = { Variant("a"), Variant(1), Variant(Vector2i(1, 2)) };
+	EXPECT_EQ(utf8(stringify_variants(Span<Variant>(values, 3))), "a 1 (1, 2)");
+
+	std::vector<std::string> lines;
+	TestOS os;
+	Logger *list[] = { memnew(LineRecorder(&lines)) };
+	os.set_logger(memnew(CompositeLogger(list, 1)));
+	{
+		LoggingReadyScope ready;
+		print_line("Count:", 3);
+		print_line(1, " of ", 2, " done: ", String("ok"));
+		const bool saved = print_line_enabled;
+		print_line_enabled = false;
+		print_line("hidden", 1);
+		print_line_enabled = saved;
+	}
+	ASSERT_EQ(lines.size(), 2u);
+	EXPECT_EQ(lines[0], "Count: 3\n");
+	EXPECT_EQ(lines[1], "1  of  2  done:  ok\n");
+}
+
+} // namespace

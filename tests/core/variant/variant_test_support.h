@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/error/error_macros.h"
+#include "core/variant/variant.h"
+#include "test_os.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Reads what a Variant keeps in its payload.
+struct VariantTestAccess {
+	// The pooled block or packed-array holder the value points to.
+	static const void *block(const Variant &p_value) { return p_value._data._ptr; }
+	static uint32_t holder_refcount(const Variant &p_value) { return p_value._data.packed_array->refcount.get(); }
+	// Stands in for another thread that is destroying the holder.
+	static void set_holder_refcount(const Variant &p_value, uint32_t p_count) { p_value._data.packed_array->refcount.set(p_count); }
+	static const uint8_t *payload_bytes(const Variant &p_value) { return p_value._data._mem; }
+};
+
+// Reports raised while p_fn runs, as "function|condition|message", with
+// logging ready so that the texts reach the handlers.
+inline std::vector<std::string> reports_of(const std::function<void()> &p_fn) {
+	std::vector<std::string> out;
+	ErrorHandlerRecord record;
+	record.userdata = &out;
+	record.errfunc = [](void *p_userdata, const char *p_function, const char *, int, const char *p_error, const char *p_message, bool, ErrorHandlerType) {
+		static_cast<std::vector<std::string> *>(p_userdata)->push_back(std::string(p_function) + "|" + p_error + "|" + p_message);
+	};
+	{
+		LoggingReadyScope ready;
+		add_error_handler(&record);
+		p_fn();
+		remove_error_handler(&record);
+	}
+	return out;
+}
+
+inline std::string utf8(const String &p_text) {
+	return p_text.utf8().get_data();
+}
