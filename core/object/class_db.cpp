@@ -184,6 +184,10 @@ void ClassDB::add_resource_base_extension(const StringName &p_extension, const S
 	resource_extensions[p_extension] = p_class;
 }
 
+void ClassDB::add_resource_base_extension(const String &p_extension, const String &p_class) {
+	add_resource_base_extension(StringName(p_extension), StringName(p_class));
+}
+
 void ClassDB::register_native_struct(const StringName &p_name, const String &p_code, uint64_t p_current_size) {
 	NativeStructInfo &info = native_structs[p_name];
 	info.ccode = p_code;

@@ -88,6 +88,8 @@ public:
 	static uint32_t get_api_hash(APIType) { return 0; }
 
 	static void add_resource_base_extension(const StringName &p_extension, const StringName &p_class);
+	// The same for names given as text, as the resource classes declare them.
+	static void add_resource_base_extension(const String &p_extension, const String &p_class);
 
 	static void register_native_struct(const StringName &p_name, const String &p_code, uint64_t p_current_size);
 	static uint64_t get_native_struct_size(const StringName &p_name);

@@ -163,9 +163,11 @@ TEST_F(ClassDatabase, ApiGroups) {
 }
 
 TEST_F(ClassDatabase, ResourceExtensionsAndNativeStructs) {
-	ClassDB::add_resource_base_extension("dbres", "DbResource");
-	ClassDB::add_resource_base_extension("dbres", "DbOther");
+	ClassDB::add_resource_base_extension(StringName("dbres"), StringName("DbResource"));
+	ClassDB::add_resource_base_extension(StringName("dbres"), StringName("DbOther"));
 	EXPECT_EQ(ClassDB::resource_extensions.get(StringName("dbres")), StringName("DbResource"));
+	ClassDB::add_resource_base_extension(String("dbtext"), String("DbTextResource"));
+	EXPECT_EQ(ClassDB::resource_extensions.get(StringName("dbtext")), StringName("DbTextResource"));
 
 	ClassDB::register_native_struct("DbFrame", "float left;float right", 8);
 	ClassDB::register_native_struct("DbFrame", "double left;double right", 16);
