@@ -17,6 +17,17 @@ protected:
 	void TearDown() override { StringName::cleanup(); }
 };
 
+// Made while the program's statics are still being built, with nothing
+// ordering it after the value pools.
+const Variant static_transform = Transform3D(Basis(), Vector3(1, 2, 3));
+
+TEST(Variant, PooledValueMadeDuringStaticInitialisation) {
+	ASSERT_EQ(static_transform.get_type(), Variant::TRANSFORM3D);
+	EXPECT_EQ(Transform3D(static_transform).origin, Vector3(1, 2, 3));
+	const Variant copy = static_transform;
+	EXPECT_EQ(Transform3D(copy).origin, Vector3(1, 2, 3));
+}
+
 TEST(Variant, TypeNamesRoundTripInTheirFixedOrder) {
 	const char *expected[] = {
 		"Nil", "bool", "int", "float", "String", "Vector2", "Vector2i", "Rect2", "Rect2i", "Vector3",
