@@ -296,6 +296,23 @@ public:
 	// elements.
 	String stringify(int p_recursion_count = 0) const;
 
+	// ---- Hashing and comparison ----
+	// The 32-bit hash. Containers raise the recursion count for their
+	// elements, so a value that contains itself still hashes.
+	uint32_t recursive_hash(int32_t p_recursion_count) const;
+	uint32_t hash() const { return recursive_hash(0); }
+	// Deep equality as hash maps need it: different types never match, and
+	// NaNs match each other in float math values always and in FLOAT values
+	// when p_semantic_comparison is on.
+	bool hash_compare(const Variant &p_variant, int32_t p_recursion_count = 0, bool p_semantic_comparison = true) const;
+	// Shared values (objects, containers, packed arrays) are identical only
+	// when they share their data; other values compare deeply.
+	bool identity_compare(const Variant &p_variant) const;
+	bool operator==(const Variant &p_variant) const { return hash_compare(p_variant); }
+	bool operator!=(const Variant &p_variant) const { return !hash_compare(p_variant); }
+	// Lower type codes first; values of one type by their own ordering.
+	bool operator<(const Variant &p_variant) const;
+
 	// ---- Call errors ----
 	static String get_call_error_text(Object *p_base, const StringName &p_method, const Variant **p_argptrs, int p_argcount, const Callable::CallError &ce);
 	static String get_call_error_text(const StringName &p_method, const Variant **p_argptrs, int p_argcount, const Callable::CallError &ce);
@@ -387,6 +404,28 @@ public:
 };
 
 static_assert(sizeof(Variant) == 24);
+
+// Hash map support for Variant keys.
+struct VariantHasher {
+	static uint32_t hash(const Variant &p_variant) { return p_variant.hash(); }
+};
+
+struct VariantComparator {
+	static bool compare(const Variant &p_lhs, const Variant &p_rhs) { return p_lhs.hash_compare(p_rhs); }
+};
+
+// Key equality for maps where a String and a StringName of one text are the
+// same key. (Both hash alike: a name stores its text's hash.)
+struct VariantStringAwareComparator {
+	static bool compare(const Variant &p_lhs, const Variant &p_rhs);
+};
+
+// Key order where Strings and StringNames sort together by their text, code
+// point by code point; other values as Variant::operator<.
+struct VariantStringAwareOrder {
+	static bool compare(const Variant &p_lhs, const Variant &p_rhs);
+	bool operator()(const Variant &p_lhs, const Variant &p_rhs) const { return compare(p_lhs, p_rhs); }
+};
 
 // The text of a list of values: their text forms joined by single spaces.
 String stringify_variants(const Span<Variant> &p_values);
