@@ -23,9 +23,10 @@ uint32_t MethodInfo::get_signature_hash() const {
 		}
 	}
 
-	// The default values themselves enter the hash once values can be
-	// hashed; their count already does.
 	hash = hash_murmur3_word(uint32_t(default_arguments.size()), hash);
+	for (int64_t i = 0; i < default_arguments.size(); i++) {
+		hash = hash_murmur3_word(default_arguments[i].hash(), hash);
+	}
 
 	hash = hash_murmur3_word((flags & METHOD_FLAG_CONST) ? 1 : 0, hash);
 	hash = hash_murmur3_word((flags & METHOD_FLAG_VARARG) ? 1 : 0, hash);

@@ -1,5 +1,6 @@
 #include "core/object/method_info.h"
 
+#include "core/templates/hashfuncs.h"
 #include "object_test_utils.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,19 @@ TEST_F(Descriptions, SignatureHashIgnoresNamesHintsAndUsage) {
 	MethodInfo with_default("f", { PropertyInfo(Variant::INT, "a") });
 	with_default.default_arguments.push_back(Variant(1));
 	EXPECT_NE(with_default.get_signature_hash(), 0x4cad1009u) << "the count of defaults enters the hash";
+
+	// The default values themselves enter the hash, after their count.
+	MethodInfo other_default = with_default;
+	other_default.default_arguments.write[0] = Variant(2);
+	EXPECT_NE(other_default.get_signature_hash(), with_default.get_signature_hash());
+	uint32_t expected = hash_murmur3_word(0, 0x7F07C65); // no result
+	expected = hash_murmur3_word(1, expected); // one argument
+	expected = hash_murmur3_word(uint32_t(Variant::INT), expected);
+	expected = hash_murmur3_word(1, expected); // one default
+	expected = hash_murmur3_word(Variant(1).hash(), expected);
+	expected = hash_murmur3_word(0, expected);
+	expected = hash_murmur3_word(0, expected);
+	EXPECT_EQ(with_default.get_signature_hash(), hash_murmur3_finish(expected));
 }
 
 } // namespace
