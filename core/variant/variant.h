@@ -175,6 +175,43 @@ public:
 		}
 	};
 
+	// The operator codes. Their numbers are published to scripts and
+	// extensions: never reorder.
+	enum Operator : int32_t {
+		OP_EQUAL,
+		OP_NOT_EQUAL,
+		OP_LESS,
+		OP_LESS_EQUAL,
+		OP_GREATER,
+		OP_GREATER_EQUAL,
+		OP_ADD,
+		OP_SUBTRACT,
+		OP_MULTIPLY,
+		OP_DIVIDE,
+		OP_NEGATE,
+		OP_POSITIVE,
+		OP_MODULE,
+		OP_POWER,
+		OP_SHIFT_LEFT,
+		OP_SHIFT_RIGHT,
+		OP_BIT_AND,
+		OP_BIT_OR,
+		OP_BIT_XOR,
+		OP_BIT_NEGATE,
+		OP_AND,
+		OP_OR,
+		OP_XOR,
+		OP_NOT,
+		OP_IN,
+		OP_MAX
+	};
+
+	// The three forms of an operator: on values with a validity flag, on
+	// values of known types, and on bare values.
+	typedef void (*OperatorEvaluator)(const Variant &p_left, const Variant &p_right, Variant &r_ret, bool &r_valid);
+	typedef void (*ValidatedOperatorEvaluator)(const Variant *p_left, const Variant *p_right, Variant *r_ret);
+	typedef void (*PtrOperatorEvaluator)(const void *p_left, const void *p_right, void *r_ret);
+
 	// Releases a bare value of one type (not a Variant) in place.
 	typedef void (*PtrDestructor)(void *p_base);
 
@@ -228,6 +265,7 @@ private:
 	void _init_packed(const Vector<T> &p_array);
 
 	friend struct VariantTestAccess;
+	friend class VariantInternal;
 
 public:
 	Type get_type() const { return type; }
@@ -295,6 +333,18 @@ public:
 	// The text form. Containers pass their recursion count + 1 to their
 	// elements.
 	String stringify(int p_recursion_count = 0) const;
+
+	// ---- Operators ----
+	// Applies p_op; an undefined combination sets r_valid false and makes
+	// r_ret Nil. Unary operators take a Nil right operand.
+	static void evaluate(Operator p_op, const Variant &p_a, const Variant &p_b, Variant &r_ret, bool &r_valid);
+	static Type get_operator_return_type(Operator p_operator, Type p_type_a, Type p_type_b);
+	static ValidatedOperatorEvaluator get_validated_operator_evaluator(Operator p_operator, Type p_type_a, Type p_type_b);
+	static PtrOperatorEvaluator get_ptr_operator_evaluator(Operator p_operator, Type p_type_a, Type p_type_b);
+	static String get_operator_name(Operator p_op);
+	// Whether this value contains p_value (the "in" operator).
+	bool in(const Variant &p_value, bool *r_valid = nullptr) const;
+	bool to_bool() const { return booleanize(); }
 
 	// ---- Hashing and comparison ----
 	// The 32-bit hash. Containers raise the recursion count for their
@@ -404,6 +454,22 @@ public:
 };
 
 static_assert(sizeof(Variant) == 24);
+
+// Typed access to a Variant's payload for operator evaluators that already
+// know the value's type.
+class VariantInternal {
+public:
+	static bool *get_bool(Variant *p_v) { return &p_v->_data._bool; }
+	static const bool *get_bool(const Variant *p_v) { return &p_v->_data._bool; }
+	static int64_t *get_int(Variant *p_v) { return &p_v->_data._int; }
+	static const int64_t *get_int(const Variant *p_v) { return &p_v->_data._int; }
+	static double *get_float(Variant *p_v) { return &p_v->_data._float; }
+	static const double *get_float(const Variant *p_v) { return &p_v->_data._float; }
+	static void clear(Variant *p_v) { p_v->clear(); }
+};
+
+void register_operator_table();
+void unregister_operator_table();
 
 // Hash map support for Variant keys.
 struct VariantHasher {

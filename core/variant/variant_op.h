@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/variant/variant.h"
+
+// Records one (operator, left type, right type) combination in the operator
+// tables. Only the table registration calls it.
+void register_operator_evaluator(Variant::Operator p_op, Variant::Type p_type_a, Variant::Type p_type_b,
+		Variant::Type p_return_type, Variant::OperatorEvaluator p_evaluator,
+		Variant::ValidatedOperatorEvaluator p_validated, Variant::PtrOperatorEvaluator p_ptr);
+
+template <typename T>
+void register_operator_evaluator(Variant::Operator p_op, Variant::Type p_type_a, Variant::Type p_type_b) {
+	register_operator_evaluator(p_op, p_type_a, p_type_b, T::get_return_type(), &T::evaluate, &T::validated_evaluate, &T::ptr_evaluate);
+}
+
+// The registration of each group of operator families.
+void register_number_operators();
+
+// Bare-value and payload access by C++ type, for the evaluator families.
+template <typename T>
+struct VariantOpType;
+
+template <>
+struct VariantOpType<bool> {
+	static constexpr Variant::Type type = Variant::BOOL;
+	static bool get(const Variant &p_v) { return *VariantInternal::get_bool(&p_v); }
+	static bool *payload(Variant *p_v) { return VariantInternal::get_bool(p_v); }
+};
+
+template <>
+struct VariantOpType<int64_t> {
+	static constexpr Variant::Type type = Variant::INT;
+	static int64_t get(const Variant &p_v) { return *VariantInternal::get_int(&p_v); }
+	static int64_t *payload(Variant *p_v) { return VariantInternal::get_int(p_v); }
+};
+
+template <>
+struct VariantOpType<double> {
+	static constexpr Variant::Type type = Variant::FLOAT;
+	static double get(const Variant &p_v) { return *VariantInternal::get_float(&p_v); }
+	static double *payload(Variant *p_v) { return VariantInternal::get_float(p_v); }
+};

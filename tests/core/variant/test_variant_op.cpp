@@ -1,0 +1,197 @@
+#include "core/variant/variant.h"
+
+#include "core/variant/variant_op.h"
+#include "variant_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+class VariantOperators : public testing::Test {
+protected:
+	void SetUp() override {
+		StringName::setup();
+		register_operator_table();
+	}
+	void TearDown() override {
+		unregister_operator_table();
+		StringName::cleanup();
+	}
+};
+
+Variant eval(Variant::Operator p_op, const Variant &p_a, const Variant &p_b, bool *r_valid = nullptr) {
+	Variant ret;
+	bool valid = false;
+	Variant::evaluate(p_op, p_a, p_b, ret, valid);
+	if (r_valid) {
+		*r_valid = valid;
+	}
+	return ret;
+}
+
+TEST_F(VariantOperators, OutOfRangeCodesLeaveTheResultAlone) {
+	Variant ret = 7;
+	bool valid = true;
+	const auto reports = reports_of([&] { Variant::evaluate(Variant::Operator(25), Variant(1), Variant(2), ret, valid); });
+	ASSERT_EQ(reports.size(), 1u);
+	EXPECT_NE(reports[0].find("p_op"), std::string::npos);
+	EXPECT_NE(reports[0].find("Variant::OP_MAX"), std::string::npos);
+	EXPECT_EQ(int64_t(ret), 7);
+	EXPECT_TRUE(valid);
+
+	EXPECT_EQ(Variant::get_operator_return_type(Variant::OP_MAX, Variant::INT, Variant::INT), Variant::NIL);
+	EXPECT_EQ(Variant::get_validated_operator_evaluator(Variant::OP_ADD, Variant::VARIANT_MAX, Variant::INT), nullptr);
+	const auto lookup = reports_of([] { Variant::get_ptr_operator_evaluator(Variant::OP_ADD, Variant::INT, Variant::Type(-1)); });
+	ASSERT_EQ(lookup.size(), 1u);
+	EXPECT_NE(lookup[0].find("p_type_b"), std::string::npos);
+}
+
+TEST_F(VariantOperators, OperatorNames) {
+	EXPECT_EQ(utf8(Variant::get_operator_name(Variant::OP_IN)), "in");
+	EXPECT_EQ(utf8(Variant::get_operator_name(Variant::OP_NEGATE)), "unary-");
+	EXPECT_EQ(utf8(Variant::get_operator_name(Variant::OP_POWER)), "**");
+	String name = "x";
+	const auto reports = reports_of([&] { name = Variant::get_operator_name(Variant::OP_MAX); });
+	EXPECT_TRUE(name.is_empty());
+	ASSERT_EQ(reports.size(), 1u);
+	EXPECT_NE(reports[0].find("OP_MAX"), std::string::npos);
+	EXPECT_EQ(reports[0].find("Variant::OP_MAX"), std::string::npos);
+}
+
+TEST_F(VariantOperators, UndefinedCombinations) {
+	bool valid = true;
+	// Ordering of bools exists for < and > only.
+	EXPECT_TRUE(bool(eval(Variant::OP_LESS, false, true, &valid)));
+	EXPECT_TRUE(valid);
+	Variant ret = String("held");
+	Variant::evaluate(Variant::OP_LESS_EQUAL, Variant(false), Variant(true), ret, valid);
+	EXPECT_FALSE(valid);
+	EXPECT_EQ(ret.get_type(), Variant::NIL);
+	const auto reports = reports_of([] { EXPECT_EQ(Variant::get_operator_return_type(Variant::OP_LESS_EQUAL, Variant::BOOL, Variant::BOOL), Variant::NIL); });
+	EXPECT_TRUE(reports.empty());
+	// A unary operator with a non-Nil right operand.
+	ret = PackedInt32Array({ 1 });
+	Variant::evaluate(Variant::OP_NEGATE, Variant(1), Variant(1), ret, valid);
+	EXPECT_FALSE(valid);
+	EXPECT_EQ(ret.get_type(), Variant::NIL);
+	// No modulo of floats.
+	eval(Variant::OP_MODULE, 1.0, 2.0, &valid);
+	EXPECT_FALSE(valid);
+}
+
+TEST_F(VariantOperators, ResultTypes) {
+	struct Case {
+		Variant::Operator op;
+		Variant::Type a, b, ret;
+	};
+	const Case cases[] = {
+		{ Variant::OP_ADD, Variant::INT, Variant::INT, Variant::INT },
+		{ Variant::OP_ADD, Variant::INT, Variant::FLOAT, Variant::FLOAT },
+		{ Variant::OP_DIVIDE, Variant::INT, Variant::INT, Variant::INT },
+		{ Variant::OP_POWER, Variant::INT, Variant::FLOAT, Variant::FLOAT },
+		{ Variant::OP_POWER, Variant::INT, Variant::INT, Variant::INT },
+		{ Variant::OP_EQUAL, Variant::INT, Variant::FLOAT, Variant::BOOL },
+		{ Variant::OP_NEGATE, Variant::FLOAT, Variant::NIL, Variant::FLOAT },
+		{ Variant::OP_BIT_NEGATE, Variant::INT, Variant::NIL, Variant::INT },
+		{ Variant::OP_SHIFT_LEFT, Variant::INT, Variant::FLOAT, Variant::NIL },
+		{ Variant::OP_MODULE, Variant::FLOAT, Variant::FLOAT, Variant::NIL },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(utf8(Variant::get_operator_name(c.op)));
+		EXPECT_EQ(Variant::get_operator_return_type(c.op, c.a, c.b), c.ret);
+		EXPECT_EQ(Variant::get_validated_operator_evaluator(c.op, c.a, c.b) != nullptr, c.ret != Variant::NIL);
+		EXPECT_EQ(Variant::get_ptr_operator_evaluator(c.op, c.a, c.b) != nullptr, c.ret != Variant::NIL);
+	}
+}
+
+TEST_F(VariantOperators, IntegerArithmetic) {
+	struct Case {
+		Variant::Operator op;
+		int64_t a, b, ret;
+	};
+	const Case cases[] = {
+		{ Variant::OP_ADD, INT64_MAX, 1, INT64_MIN },
+		{ Variant::OP_SUBTRACT, INT64_MIN, 1, INT64_MAX },
+		{ Variant::OP_MULTIPLY, INT64_MAX, 2, -2 },
+		{ Variant::OP_DIVIDE, -7, 2, -3 },
+		{ Variant::OP_DIVIDE, INT64_MIN, -1, INT64_MIN },
+		{ Variant::OP_MODULE, -7, 3, -1 },
+		{ Variant::OP_MODULE, 7, -3, 1 },
+		{ Variant::OP_MODULE, INT64_MIN, -1, 0 },
+		{ Variant::OP_POWER, 2, 10, 1024 },
+		{ Variant::OP_POWER, 2, -1, 0 },
+		{ Variant::OP_POWER, 1, -5, 1 },
+		{ Variant::OP_POWER, 0, -1, INT64_MIN },
+		{ Variant::OP_POWER, 10, 30, INT64_MIN },
+		{ Variant::OP_SHIFT_LEFT, 1, 64, 1 },
+		{ Variant::OP_SHIFT_LEFT, 1, -1, INT64_MIN },
+		{ Variant::OP_SHIFT_LEFT, -1, 63, INT64_MIN },
+		{ Variant::OP_SHIFT_RIGHT, -8, 1, -4 },
+		{ Variant::OP_BIT_AND, 12, 10, 8 },
+		{ Variant::OP_BIT_OR, 12, 10, 14 },
+		{ Variant::OP_BIT_XOR, 12, 10, 6 },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(utf8(Variant::get_operator_name(c.op)) + " " + std::to_string(c.a) + ", " + std::to_string(c.b));
+		bool valid = false;
+		const Variant ret = eval(c.op, c.a, c.b, &valid);
+		EXPECT_TRUE(valid);
+		ASSERT_EQ(ret.get_type(), Variant::INT);
+		EXPECT_EQ(int64_t(ret), c.ret);
+
+		// The other two forms agree.
+		Variant validated = 0;
+		const Variant a = c.a, b = c.b;
+		Variant::get_validated_operator_evaluator(c.op, Variant::INT, Variant::INT)(&a, &b, &validated);
+		EXPECT_EQ(int64_t(validated), c.ret);
+		int64_t bare = 0;
+		Variant::get_ptr_operator_evaluator(c.op, Variant::INT, Variant::INT)(&c.a, &c.b, &bare);
+		EXPECT_EQ(bare, c.ret);
+	}
+	EXPECT_EQ(int64_t(eval(Variant::OP_NEGATE, INT64_MIN, Variant())), INT64_MIN);
+	EXPECT_EQ(int64_t(eval(Variant::OP_NEGATE, 5, Variant())), -5);
+	EXPECT_EQ(int64_t(eval(Variant::OP_BIT_NEGATE, 0, Variant())), -1);
+	EXPECT_EQ(int64_t(eval(Variant::OP_POSITIVE, -3, Variant())), -3);
+}
+
+TEST_F(VariantOperators, ZeroDivisors) {
+	for (Variant::Operator op : { Variant::OP_DIVIDE, Variant::OP_MODULE }) {
+		bool valid = true;
+		const Variant ret = eval(op, 5, 0, &valid);
+		EXPECT_FALSE(valid);
+		EXPECT_EQ(utf8(ret), op == Variant::OP_DIVIDE ? "Division by zero error" : "Modulo by zero error");
+		// The typed forms do not test; they must not trap either.
+		const Variant a = 5, b = 0;
+		Variant validated = 1;
+		Variant::get_validated_operator_evaluator(op, Variant::INT, Variant::INT)(&a, &b, &validated);
+		EXPECT_EQ(validated.get_type(), Variant::INT);
+	}
+	bool valid = false;
+	const Variant inf = eval(Variant::OP_DIVIDE, 1.0, 0, &valid);
+	EXPECT_TRUE(valid);
+	EXPECT_TRUE(std::isinf(double(inf)));
+	EXPECT_TRUE(std::isnan(double(eval(Variant::OP_DIVIDE, 0, 0.0, &valid))));
+	EXPECT_TRUE(valid);
+}
+
+TEST_F(VariantOperators, FloatsAndComparisons) {
+	const double nan = std::numeric_limits<double>::quiet_NaN();
+	EXPECT_EQ(double(eval(Variant::OP_ADD, 1, 0.5)), 1.5);
+	EXPECT_EQ(double(eval(Variant::OP_POWER, 2.0, 0.5)), std::pow(2.0, 0.5));
+	EXPECT_TRUE(std::signbit(double(eval(Variant::OP_NEGATE, 0.0, Variant()))));
+	EXPECT_FALSE(bool(eval(Variant::OP_EQUAL, nan, nan)));
+	EXPECT_TRUE(bool(eval(Variant::OP_NOT_EQUAL, nan, nan)));
+	EXPECT_TRUE(bool(eval(Variant::OP_EQUAL, 0.0, -0.0)));
+	EXPECT_TRUE(bool(eval(Variant::OP_EQUAL, 1, 1.0)));
+	EXPECT_FALSE(bool(eval(Variant::OP_LESS, nan, 1)));
+	EXPECT_FALSE(bool(eval(Variant::OP_GREATER_EQUAL, 1, nan)));
+	EXPECT_TRUE(bool(eval(Variant::OP_LESS_EQUAL, 2, 2)));
+	EXPECT_TRUE(bool(eval(Variant::OP_GREATER, true, false)));
+	// Large ints compare exactly with each other.
+	EXPECT_TRUE(bool(eval(Variant::OP_LESS, INT64_MAX - 1, INT64_MAX)));
+}
+
+} //namespace
