@@ -465,6 +465,7 @@ public:
 	static const int64_t *get_int(const Variant *p_v) { return &p_v->_data._int; }
 	static double *get_float(Variant *p_v) { return &p_v->_data._float; }
 	static const double *get_float(const Variant *p_v) { return &p_v->_data._float; }
+	static const NodePath *get_node_path(const Variant *p_v) { return reinterpret_cast<const NodePath *>(p_v->_data._mem); }
 	static void clear(Variant *p_v) { p_v->clear(); }
 };
 

@@ -62,6 +62,7 @@ void register_operator_table() {
 		ptr_operator_evaluators[i] = nullptr;
 	}
 	register_number_operators();
+	register_comparison_operators();
 }
 
 void unregister_operator_table() {

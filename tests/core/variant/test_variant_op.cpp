@@ -1,5 +1,6 @@
 #include "core/variant/variant.h"
 
+#include "core/object/object.h"
 #include "core/variant/variant_op.h"
 #include "variant_test_support.h"
 
@@ -192,6 +193,128 @@ TEST_F(VariantOperators, FloatsAndComparisons) {
 	EXPECT_TRUE(bool(eval(Variant::OP_GREATER, true, false)));
 	// Large ints compare exactly with each other.
 	EXPECT_TRUE(bool(eval(Variant::OP_LESS, INT64_MAX - 1, INT64_MAX)));
+}
+
+TEST_F(VariantOperators, EqualityOfEachType) {
+	const float nanf = std::numeric_limits<float>::quiet_NaN();
+	struct Case {
+		Variant a, b;
+		bool equal;
+	};
+	const Case cases[] = {
+		{ Variant(String("a")), Variant(String("a")), true },
+		{ Variant(String("a")), Variant(StringName("a")), true },
+		{ Variant(StringName("a")), Variant(String("b")), false },
+		{ Variant(StringName("a")), Variant(StringName("a")), true },
+		{ Variant(Vector2(1, 2)), Variant(Vector2(1, 2)), true },
+		{ Variant(Vector2(nanf, 0)), Variant(Vector2(nanf, 0)), false },
+		{ Variant(Vector3i(1, 2, 3)), Variant(Vector3i(1, 2, 4)), false },
+		{ Variant(Transform3D()), Variant(Transform3D()), true },
+		{ Variant(Projection()), Variant(Projection()), true },
+		{ Variant(Color(1, 0, 0)), Variant(Color(1, 0, 0, 0.5f)), false },
+		{ Variant(NodePath("a/b")), Variant(NodePath("a/b")), true },
+		{ Variant(RID::from_id(3)), Variant(RID::from_id(4)), false },
+		{ Variant(PackedFloat64Array({ std::nan("") })), Variant(PackedFloat64Array({ std::nan("") })), true },
+		{ Variant(PackedFloat32Array({ 0.0f })), Variant(PackedFloat32Array({ -0.0f })), false },
+		{ Variant(PackedVector2Array({ Vector2(nanf, 0) })), Variant(PackedVector2Array({ Vector2(nanf, 0) })), false },
+		{ Variant(PackedStringArray({ "x" })), Variant(PackedStringArray({ "x" })), true },
+		{ Variant(PackedInt32Array()), Variant(PackedInt32Array({ 0 })), false },
+		{ Variant(), Variant(), true },
+		{ Variant(), Variant(0), false },
+		{ Variant(String()), Variant(), false },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(utf8(c.a.stringify()) + " == " + utf8(c.b.stringify()));
+		bool valid = false;
+		EXPECT_EQ(bool(eval(Variant::OP_EQUAL, c.a, c.b, &valid)), c.equal);
+		EXPECT_TRUE(valid);
+		EXPECT_EQ(bool(eval(Variant::OP_NOT_EQUAL, c.a, c.b, &valid)), !c.equal);
+		EXPECT_TRUE(valid);
+		Variant validated = false;
+		Variant::get_validated_operator_evaluator(Variant::OP_EQUAL, c.a.get_type(), c.b.get_type())(&c.a, &c.b, &validated);
+		EXPECT_EQ(bool(validated), c.equal);
+	}
+	// Pointer form on bare values.
+	const Vector2 a(1, 2), b(1, 2);
+	bool bare = false;
+	Variant::get_ptr_operator_evaluator(Variant::OP_EQUAL, Variant::VECTOR2, Variant::VECTOR2)(&a, &b, &bare);
+	EXPECT_TRUE(bare);
+}
+
+TEST_F(VariantOperators, ObjectsAndNil) {
+	Object *object = memnew(Object);
+	const Variant a(object);
+	const Variant b(object);
+	EXPECT_TRUE(bool(eval(Variant::OP_EQUAL, a, b)));
+	EXPECT_FALSE(bool(eval(Variant::OP_EQUAL, a, Variant())));
+	EXPECT_TRUE(bool(eval(Variant::OP_NOT_EQUAL, Variant(), a)));
+	EXPECT_TRUE(bool(eval(Variant::OP_AND, a, true)));
+	EXPECT_FALSE(bool(eval(Variant::OP_NOT, a, Variant())));
+	memdelete(object);
+	// A freed object counts as null.
+	EXPECT_TRUE(bool(eval(Variant::OP_EQUAL, a, Variant())));
+	EXPECT_TRUE(bool(eval(Variant::OP_EQUAL, Variant(), a)));
+	EXPECT_TRUE(bool(eval(Variant::OP_NOT, a, Variant())));
+	EXPECT_FALSE(bool(eval(Variant::OP_OR, a, 0)));
+	EXPECT_FALSE(a.to_bool());
+	// The pointer form sees the stale pointer as an object.
+	Object *stale = object;
+	bool bare = true;
+	Variant::get_ptr_operator_evaluator(Variant::OP_EQUAL, Variant::OBJECT, Variant::NIL)(&stale, nullptr, &bare);
+	EXPECT_FALSE(bare);
+}
+
+TEST_F(VariantOperators, LogicAndNot) {
+	bool valid = false;
+	EXPECT_FALSE(bool(eval(Variant::OP_OR, Variant(), Variant(), &valid)));
+	EXPECT_TRUE(valid);
+	eval(Variant::OP_AND, Variant(), Variant(), &valid);
+	EXPECT_FALSE(valid);
+	eval(Variant::OP_XOR, Variant(), Variant(), &valid);
+	EXPECT_FALSE(valid);
+	EXPECT_TRUE(bool(eval(Variant::OP_XOR, 1, 0.0)));
+	EXPECT_TRUE(bool(eval(Variant::OP_AND, std::nan(""), true)));
+	EXPECT_FALSE(bool(eval(Variant::OP_AND, -0.0, true)));
+	EXPECT_TRUE(bool(eval(Variant::OP_OR, Variant(), 2)));
+	eval(Variant::OP_AND, String("x"), true, &valid);
+	EXPECT_FALSE(valid);
+	int64_t left = 3;
+	double right = 0.0;
+	bool bare = true;
+	Variant::get_ptr_operator_evaluator(Variant::OP_AND, Variant::INT, Variant::FLOAT)(&left, &right, &bare);
+	EXPECT_FALSE(bare);
+
+	struct Case {
+		Variant value;
+		bool not_value;
+	};
+	const Case cases[] = {
+		{ Variant(), true },
+		{ Variant(Color(0, 0, 0, 1)), true },
+		{ Variant(Color(0, 0, 0, 0)), false },
+		{ Variant(std::nan("")), false },
+		{ Variant(-0.0), true },
+		{ Variant(String()), true },
+		{ Variant(Transform2D()), true },
+		{ Variant(Vector3(0, 0, 1)), false },
+		{ Variant(PackedByteArray()), true },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(utf8(c.value.stringify()));
+		EXPECT_EQ(bool(eval(Variant::OP_NOT, c.value, Variant(), &valid)), c.not_value);
+		EXPECT_TRUE(valid);
+		EXPECT_EQ(c.value.to_bool(), !c.not_value);
+	}
+	const Color black(0, 0, 0, 1);
+	Variant::get_ptr_operator_evaluator(Variant::OP_NOT, Variant::COLOR, Variant::NIL)(&black, nullptr, &bare);
+	EXPECT_TRUE(bare);
+}
+
+TEST_F(VariantOperators, Containment) {
+	bool valid = true;
+	EXPECT_FALSE(Variant(5).in(Variant(1), &valid));
+	EXPECT_FALSE(valid);
+	EXPECT_FALSE(Variant(5).in(Variant(1)));
 }
 
 } //namespace
