@@ -274,6 +274,69 @@ void EvalNot<T>::ptr_evaluate(const void *p_left, const void *, void *r_ret) {
 	*static_cast<bool *>(r_ret) = zero;
 }
 
+// Ordering. Vectors compare component by component: the first pair that is
+// not equal decides with the strict comparison (false for a NaN pair); when
+// all earlier pairs are equal the last pair decides with the operator
+// itself.
+template <Variant::Operator OP>
+struct OrderOp {
+	template <typename C>
+	static bool strict(C p_a, C p_b) {
+		if constexpr (OP == Variant::OP_LESS || OP == Variant::OP_LESS_EQUAL) {
+			return p_a < p_b;
+		} else {
+			return p_a > p_b;
+		}
+	}
+	template <typename C>
+	static bool full(C p_a, C p_b) {
+		if constexpr (OP == Variant::OP_LESS) {
+			return p_a < p_b;
+		} else if constexpr (OP == Variant::OP_LESS_EQUAL) {
+			return p_a <= p_b;
+		} else if constexpr (OP == Variant::OP_GREATER) {
+			return p_a > p_b;
+		} else {
+			return p_a >= p_b;
+		}
+	}
+	static bool calc(const String &p_a, const String &p_b) { return full(p_a, p_b); }
+	static bool calc(const ::RID &p_a, const ::RID &p_b) { return full(p_a.get_id(), p_b.get_id()); }
+	template <typename V>
+	static bool calc(const V &p_a, const V &p_b) {
+		constexpr int count = sizeof(V) / sizeof(p_a[0]);
+		for (int i = 0; i < count - 1; i++) {
+			if (!(p_a[i] == p_b[i])) {
+				return strict(p_a[i], p_b[i]);
+			}
+		}
+		return full(p_a[count - 1], p_b[count - 1]);
+	}
+};
+
+template <typename T, Variant::Operator OP>
+struct EvalOrder {
+	static void evaluate(const Variant &p_left, const Variant &p_right, Variant &r_ret, bool &r_valid) {
+		r_ret = Variant(OrderOp<OP>::calc(OpValue<T>::get(p_left), OpValue<T>::get(p_right)));
+		r_valid = true;
+	}
+	static void validated_evaluate(const Variant *p_left, const Variant *p_right, Variant *r_ret) {
+		*VariantInternal::get_bool(r_ret) = OrderOp<OP>::calc(OpValue<T>::get(*p_left), OpValue<T>::get(*p_right));
+	}
+	static void ptr_evaluate(const void *p_left, const void *p_right, void *r_ret) {
+		*static_cast<bool *>(r_ret) = OrderOp<OP>::calc(*static_cast<const T *>(p_left), *static_cast<const T *>(p_right));
+	}
+	static Variant::Type get_return_type() { return Variant::BOOL; }
+};
+
+template <typename T>
+void register_order() {
+	register_operator_evaluator<EvalOrder<T, Variant::OP_LESS>>(Variant::OP_LESS, OpValue<T>::type, OpValue<T>::type);
+	register_operator_evaluator<EvalOrder<T, Variant::OP_LESS_EQUAL>>(Variant::OP_LESS_EQUAL, OpValue<T>::type, OpValue<T>::type);
+	register_operator_evaluator<EvalOrder<T, Variant::OP_GREATER>>(Variant::OP_GREATER, OpValue<T>::type, OpValue<T>::type);
+	register_operator_evaluator<EvalOrder<T, Variant::OP_GREATER_EQUAL>>(Variant::OP_GREATER_EQUAL, OpValue<T>::type, OpValue<T>::type);
+}
+
 template <typename T>
 void register_equality() {
 	register_operator_evaluator<EvalEqual<T, false>>(Variant::OP_EQUAL, OpValue<T>::type, OpValue<T>::type);
@@ -341,6 +404,15 @@ void register_comparison_operators() {
 	register_operator_evaluator<EvalEqual<String, true, StringName>>(Variant::OP_NOT_EQUAL, Variant::STRING, Variant::STRING_NAME);
 	register_operator_evaluator<EvalEqual<StringName, false, String>>(Variant::OP_EQUAL, Variant::STRING_NAME, Variant::STRING);
 	register_operator_evaluator<EvalEqual<StringName, true, String>>(Variant::OP_NOT_EQUAL, Variant::STRING_NAME, Variant::STRING);
+
+	register_order<String>();
+	register_order<::RID>();
+	register_order<Vector2>();
+	register_order<Vector2i>();
+	register_order<Vector3>();
+	register_order<Vector3i>();
+	register_order<Vector4>();
+	register_order<Vector4i>();
 
 	register_operator_evaluator<EvalObjectCompare<false>>(Variant::OP_EQUAL, Variant::OBJECT, Variant::OBJECT);
 	register_operator_evaluator<EvalObjectCompare<true>>(Variant::OP_NOT_EQUAL, Variant::OBJECT, Variant::OBJECT);

@@ -317,4 +317,36 @@ TEST_F(VariantOperators, Containment) {
 	EXPECT_FALSE(Variant(5).in(Variant(1)));
 }
 
+TEST_F(VariantOperators, OrderingOfValues) {
+	const float nanf = std::numeric_limits<float>::quiet_NaN();
+	struct Case {
+		Variant a, b;
+		bool less, less_equal, greater, greater_equal;
+	};
+	const Case cases[] = {
+		{ Variant(String("a")), Variant(String("ab")), true, true, false, false },
+		{ Variant(String("b")), Variant(String("b")), false, true, false, true },
+		{ Variant(RID::from_id(1)), Variant(RID::from_id(UINT64_MAX)), true, true, false, false },
+		{ Variant(Vector2(1, 5)), Variant(Vector2(2, 0)), true, true, false, false },
+		{ Variant(Vector2(1, 2)), Variant(Vector2(1, 2)), false, true, false, true },
+		{ Variant(Vector3i(1, 2, 3)), Variant(Vector3i(1, 2, 2)), false, false, true, true },
+		{ Variant(Vector4(0, 0, 0, 1)), Variant(Vector4(0, 0, 0, 2)), true, true, false, false },
+		// A NaN pair is unequal and decides with the strict comparison.
+		{ Variant(Vector2(nanf, 0)), Variant(Vector2(nanf, 1)), false, false, false, false },
+		{ Variant(Vector4i(-1, 0, 0, 0)), Variant(Vector4i(0, -5, 0, 0)), true, true, false, false },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(utf8(c.a.stringify()) + " vs " + utf8(c.b.stringify()));
+		EXPECT_EQ(bool(eval(Variant::OP_LESS, c.a, c.b)), c.less);
+		EXPECT_EQ(bool(eval(Variant::OP_LESS_EQUAL, c.a, c.b)), c.less_equal);
+		EXPECT_EQ(bool(eval(Variant::OP_GREATER, c.a, c.b)), c.greater);
+		EXPECT_EQ(bool(eval(Variant::OP_GREATER_EQUAL, c.a, c.b)), c.greater_equal);
+	}
+	bool valid = true;
+	for (const Variant &v : { Variant(Color()), Variant(Rect2()), Variant(NodePath()), Variant(PackedInt32Array()) }) {
+		eval(Variant::OP_LESS, v, v, &valid);
+		EXPECT_FALSE(valid);
+	}
+}
+
 } //namespace
