@@ -63,6 +63,7 @@ void register_operator_table() {
 	}
 	register_number_operators();
 	register_comparison_operators();
+	register_vector_operators();
 }
 
 void unregister_operator_table() {

@@ -16,6 +16,7 @@ void register_operator_evaluator(Variant::Operator p_op, Variant::Type p_type_a,
 // The registration of each group of operator families.
 void register_number_operators();
 void register_comparison_operators();
+void register_vector_operators();
 
 // Bare-value and payload access by C++ type, for the evaluator families.
 template <typename T>

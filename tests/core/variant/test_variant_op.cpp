@@ -349,4 +349,81 @@ TEST_F(VariantOperators, OrderingOfValues) {
 	}
 }
 
+TEST_F(VariantOperators, VectorArithmetic) {
+	struct Case {
+		Variant::Operator op;
+		Variant a, b, ret;
+	};
+	const Case cases[] = {
+		{ Variant::OP_ADD, Variant(Vector2(1, 2)), Variant(Vector2(3, 4)), Variant(Vector2(4, 6)) },
+		{ Variant::OP_MULTIPLY, Variant(Vector3(1, 2, 3)), Variant(Vector3(2, 2, 2)), Variant(Vector3(2, 4, 6)) },
+		{ Variant::OP_MULTIPLY, Variant(2), Variant(Vector2(1, 2)), Variant(Vector2(2, 4)) },
+		{ Variant::OP_MULTIPLY, Variant(Vector3i(1, 2, 3)), Variant(0.5), Variant(Vector3(0.5f, 1, 1.5f)) },
+		{ Variant::OP_MULTIPLY, Variant(0.5), Variant(Vector3i(1, 2, 3)), Variant(Vector3(0.5f, 1, 1.5f)) },
+		{ Variant::OP_MULTIPLY, Variant(Vector2i(1, -1)), Variant(int64_t(0x100000002)), Variant(Vector2i(2, -2)) },
+		{ Variant::OP_ADD, Variant(Vector2i(INT32_MAX, 0)), Variant(Vector2i(1, 0)), Variant(Vector2i(INT32_MIN, 0)) },
+		{ Variant::OP_DIVIDE, Variant(Vector2i(-7, 7)), Variant(2), Variant(Vector2i(-3, 3)) },
+		{ Variant::OP_DIVIDE, Variant(Vector2i(INT32_MIN, 4)), Variant(Vector2i(-1, 2)), Variant(Vector2i(INT32_MIN, 2)) },
+		{ Variant::OP_DIVIDE, Variant(Vector2i(1, 2)), Variant(2.0), Variant(Vector2(0.5f, 1)) },
+		{ Variant::OP_MODULE, Variant(Vector3i(-7, 7, 8)), Variant(3), Variant(Vector3i(-1, 1, 2)) },
+		{ Variant::OP_DIVIDE, Variant(Vector4(1, 2, 3, 4)), Variant(2), Variant(Vector4(0.5f, 1, 1.5f, 2)) },
+		{ Variant::OP_NEGATE, Variant(Vector2i(INT32_MIN, 3)), Variant(), Variant(Vector2i(INT32_MIN, -3)) },
+		{ Variant::OP_NEGATE, Variant(Color(0.25f, 0, 1, 1)), Variant(), Variant(Color(0.75f, 1, 0, 0)) },
+		{ Variant::OP_NEGATE, Variant(Plane(1, 2, 3, 4)), Variant(), Variant(Plane(-1, -2, -3, -4)) },
+		{ Variant::OP_POSITIVE, Variant(Quaternion(1, 2, 3, 4)), Variant(), Variant(Quaternion(1, 2, 3, 4)) },
+		{ Variant::OP_DIVIDE, Variant(Color(1, 1, 1, 1)), Variant(2.0), Variant(Color(0.5f, 0.5f, 0.5f, 0.5f)) },
+		{ Variant::OP_SUBTRACT, Variant(Quaternion(1, 2, 3, 4)), Variant(Quaternion(1, 1, 1, 1)), Variant(Quaternion(0, 1, 2, 3)) },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(utf8(c.a.stringify()) + " " + utf8(Variant::get_operator_name(c.op)) + " " + utf8(c.b.stringify()));
+		bool valid = false;
+		const Variant ret = eval(c.op, c.a, c.b, &valid);
+		EXPECT_TRUE(valid);
+		EXPECT_EQ(ret.get_type(), c.ret.get_type());
+		EXPECT_TRUE(ret.hash_compare(c.ret)) << utf8(ret.stringify());
+		EXPECT_EQ(Variant::get_operator_return_type(c.op, c.a.get_type(), c.b.get_type()), c.ret.get_type());
+		Variant validated = c.ret;
+		validated.zero();
+		Variant::get_validated_operator_evaluator(c.op, c.a.get_type(), c.b.get_type())(&c.a, &c.b, &validated);
+		EXPECT_TRUE(validated.hash_compare(c.ret));
+	}
+}
+
+TEST_F(VariantOperators, IntegerVectorZeroDivisors) {
+	struct Case {
+		Variant::Operator op;
+		Variant a, b;
+		const char *message;
+	};
+	const Case cases[] = {
+		{ Variant::OP_DIVIDE, Variant(Vector2i(1, 1)), Variant(0), "Division by zero error" },
+		{ Variant::OP_DIVIDE, Variant(Vector2i(1, 1)), Variant(int64_t(1) << 32), "Division by zero error" },
+		{ Variant::OP_DIVIDE, Variant(Vector3i(1, 1, 1)), Variant(Vector3i(1, 0, 1)), "Division by zero error" },
+		{ Variant::OP_DIVIDE, Variant(Vector4i()), Variant(-0.0), "Division by zero error" },
+		{ Variant::OP_MODULE, Variant(Vector2i(1, 1)), Variant(Vector2i(0, 1)), "Modulo by zero error" },
+		{ Variant::OP_MODULE, Variant(Vector3i(1, 1, 1)), Variant(0), "Modulo by zero error" },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.message);
+		bool valid = true;
+		const Variant ret = eval(c.op, c.a, c.b, &valid);
+		EXPECT_FALSE(valid);
+		EXPECT_EQ(utf8(ret), c.message);
+		// The typed forms divide without the test, and must not trap.
+		Variant validated = c.a;
+		Variant::get_validated_operator_evaluator(c.op, c.a.get_type(), c.b.get_type())(&c.a, &c.b, &validated);
+	}
+	bool valid = false;
+	eval(Variant::OP_DIVIDE, Variant(Vector2i(1, 1)), Variant(std::nan("")), &valid);
+	EXPECT_TRUE(valid);
+	for (const Variant &absent : { Variant(Color()), Variant(Vector2()) }) {
+		eval(Variant::OP_DIVIDE, 1, absent, &valid);
+		EXPECT_FALSE(valid);
+	}
+	eval(Variant::OP_MODULE, Variant(Vector2()), Variant(1.0), &valid);
+	EXPECT_FALSE(valid);
+	eval(Variant::OP_DIVIDE, Variant(Vector2()), Variant(Color()), &valid);
+	EXPECT_FALSE(valid);
+}
+
 } //namespace
