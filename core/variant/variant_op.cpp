@@ -64,6 +64,7 @@ void register_operator_table() {
 	register_number_operators();
 	register_comparison_operators();
 	register_vector_operators();
+	register_matrix_operators();
 }
 
 void unregister_operator_table() {

@@ -17,6 +17,7 @@ void register_operator_evaluator(Variant::Operator p_op, Variant::Type p_type_a,
 void register_number_operators();
 void register_comparison_operators();
 void register_vector_operators();
+void register_matrix_operators();
 
 // Bare-value and payload access by C++ type, for the evaluator families.
 template <typename T>

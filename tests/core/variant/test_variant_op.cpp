@@ -426,4 +426,44 @@ TEST_F(VariantOperators, IntegerVectorZeroDivisors) {
 	EXPECT_FALSE(valid);
 }
 
+TEST_F(VariantOperators, MatrixArithmetic) {
+	const Basis rotation(Vector3(0, 0, 1), 0.5f);
+	const Transform3D moved(rotation, Vector3(1, 2, 3));
+	const Transform2D t2(0.25f, Vector2(4, 5));
+	struct Case {
+		Variant::Operator op;
+		Variant a, b, ret;
+	};
+	const Case cases[] = {
+		{ Variant::OP_MULTIPLY, Variant(Basis()), Variant(2), Variant(Basis(2, 0, 0, 0, 2, 0, 0, 0, 2)) },
+		{ Variant::OP_DIVIDE, Variant(Transform3D(Basis(), Vector3(2, 4, 6))), Variant(2.0), Variant(Transform3D(Basis(0.5f, 0, 0, 0, 0.5f, 0, 0, 0, 0.5f), Vector3(1, 2, 3))) },
+		{ Variant::OP_MULTIPLY, Variant(Transform2D(1, 2, 3, 4, 5, 6)), Variant(2), Variant(Transform2D(2, 4, 6, 8, 10, 12)) },
+		{ Variant::OP_DIVIDE, Variant(Quaternion(2, 4, 6, 8)), Variant(2), Variant(Quaternion(1, 2, 3, 4)) },
+		{ Variant::OP_MULTIPLY, Variant(rotation), Variant(rotation), Variant(rotation * rotation) },
+		{ Variant::OP_MULTIPLY, Variant(moved), Variant(moved), Variant(moved * moved) },
+		{ Variant::OP_MULTIPLY, Variant(t2), Variant(t2), Variant(t2 * t2) },
+		{ Variant::OP_MULTIPLY, Variant(Quaternion(0, 0, 1, 0)), Variant(Quaternion(0, 0, 1, 0)), Variant(Quaternion(0, 0, 0, -1)) },
+		{ Variant::OP_MULTIPLY, Variant(Projection()), Variant(Projection()), Variant(Projection()) },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(utf8(c.a.stringify()) + " " + utf8(Variant::get_operator_name(c.op)) + " " + utf8(c.b.stringify()));
+		bool valid = false;
+		const Variant ret = eval(c.op, c.a, c.b, &valid);
+		EXPECT_TRUE(valid);
+		EXPECT_TRUE(ret.hash_compare(c.ret)) << utf8(ret.stringify());
+		Variant validated = c.ret;
+		validated.zero();
+		Variant::get_validated_operator_evaluator(c.op, c.a.get_type(), c.b.get_type())(&c.a, &c.b, &validated);
+		EXPECT_TRUE(validated.hash_compare(c.ret));
+	}
+	// Numbers scale transforms from the right only; Projection not at all.
+	bool valid = true;
+	for (const Variant &m : { Variant(Basis()), Variant(Transform2D()), Variant(Transform3D()), Variant(Projection()) }) {
+		eval(Variant::OP_MULTIPLY, 2, m, &valid);
+		EXPECT_FALSE(valid);
+	}
+	eval(Variant::OP_MULTIPLY, Variant(Projection()), 2, &valid);
+	EXPECT_FALSE(valid);
+}
+
 } //namespace
