@@ -43,3 +43,22 @@ struct VariantOpType<double> {
 	static double get(const Variant &p_v) { return *VariantInternal::get_float(&p_v); }
 	static double *payload(Variant *p_v) { return VariantInternal::get_float(p_v); }
 };
+
+// An operand of the math families: numbers read straight from the payload,
+// other values through their conversion.
+template <typename T>
+T read_operand(const Variant &p_v) {
+	if constexpr (std::is_same_v<T, int64_t>) {
+		return *VariantInternal::get_int(&p_v);
+	} else if constexpr (std::is_same_v<T, double>) {
+		return *VariantInternal::get_float(&p_v);
+	} else {
+		return p_v.operator T();
+	}
+}
+
+// The type code that values of T take.
+template <typename T>
+Variant::Type type_of() {
+	return Variant(T()).get_type();
+}

@@ -2,22 +2,6 @@
 
 namespace {
 
-template <typename T>
-T read(const Variant &p_v) {
-	if constexpr (std::is_same_v<T, int64_t>) {
-		return *VariantInternal::get_int(&p_v);
-	} else if constexpr (std::is_same_v<T, double>) {
-		return *VariantInternal::get_float(&p_v);
-	} else {
-		return p_v.operator T();
-	}
-}
-
-template <typename T>
-Variant::Type type_of() {
-	return Variant(T()).get_type();
-}
-
 // Every element of a transform, the origin included, times or divided by a
 // number taken as a 32-bit float.
 template <bool DIVIDE>
@@ -63,11 +47,11 @@ template <typename M, typename N, bool DIVIDE>
 struct EvalScale {
 	static M calc(const M &p_m, N p_n) { return scaled<DIVIDE>(p_m, float(p_n)); }
 	static void evaluate(const Variant &p_left, const Variant &p_right, Variant &r_ret, bool &r_valid) {
-		r_ret = Variant(calc(read<M>(p_left), read<N>(p_right)));
+		r_ret = Variant(calc(read_operand<M>(p_left), read_operand<N>(p_right)));
 		r_valid = true;
 	}
 	static void validated_evaluate(const Variant *p_left, const Variant *p_right, Variant *r_ret) {
-		*r_ret = Variant(calc(read<M>(*p_left), read<N>(*p_right)));
+		*r_ret = Variant(calc(read_operand<M>(*p_left), read_operand<N>(*p_right)));
 	}
 	static void ptr_evaluate(const void *p_left, const void *p_right, void *r_ret) {
 		*static_cast<M *>(r_ret) = calc(*static_cast<const M *>(p_left), *static_cast<const N *>(p_right));
@@ -79,11 +63,11 @@ struct EvalScale {
 template <typename M>
 struct EvalProduct {
 	static void evaluate(const Variant &p_left, const Variant &p_right, Variant &r_ret, bool &r_valid) {
-		r_ret = Variant(read<M>(p_left) * read<M>(p_right));
+		r_ret = Variant(read_operand<M>(p_left) * read_operand<M>(p_right));
 		r_valid = true;
 	}
 	static void validated_evaluate(const Variant *p_left, const Variant *p_right, Variant *r_ret) {
-		*r_ret = Variant(read<M>(*p_left) * read<M>(*p_right));
+		*r_ret = Variant(read_operand<M>(*p_left) * read_operand<M>(*p_right));
 	}
 	static void ptr_evaluate(const void *p_left, const void *p_right, void *r_ret) {
 		*static_cast<M *>(r_ret) = *static_cast<const M *>(p_left) * *static_cast<const M *>(p_right);

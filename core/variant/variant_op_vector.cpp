@@ -79,22 +79,6 @@ C apply(C a, C b) {
 	}
 }
 
-template <typename T>
-T read(const Variant &p_v) {
-	if constexpr (std::is_same_v<T, int64_t>) {
-		return *VariantInternal::get_int(&p_v);
-	} else if constexpr (std::is_same_v<T, double>) {
-		return *VariantInternal::get_float(&p_v);
-	} else {
-		return p_v.operator T();
-	}
-}
-
-template <typename T>
-Variant::Type type_of() {
-	return Variant(T()).get_type();
-}
-
 // One vector operation: V op V, V op number, or number op V (scaling).
 template <VecOp OP, typename R, typename A, typename B>
 struct VecCalc {
@@ -150,7 +134,7 @@ template <VecOp OP, typename R, typename A, typename B, bool CHECKED = false>
 struct EvalVector {
 	typedef VecCalc<OP, R, A, B> Calc;
 	static void evaluate(const Variant &p_left, const Variant &p_right, Variant &r_ret, bool &r_valid) {
-		const B right = read<B>(p_right);
+		const B right = read_operand<B>(p_right);
 		if constexpr (CHECKED) {
 			if (Calc::has_zero(right)) {
 				r_ret = Variant(String(OP == VecOp::MOD ? "Modulo by zero error" : "Division by zero error"));
@@ -158,11 +142,11 @@ struct EvalVector {
 				return;
 			}
 		}
-		r_ret = Variant(Calc::calc(read<A>(p_left), right));
+		r_ret = Variant(Calc::calc(read_operand<A>(p_left), right));
 		r_valid = true;
 	}
 	static void validated_evaluate(const Variant *p_left, const Variant *p_right, Variant *r_ret) {
-		*r_ret = Variant(Calc::calc(read<A>(*p_left), read<B>(*p_right)));
+		*r_ret = Variant(Calc::calc(read_operand<A>(*p_left), read_operand<B>(*p_right)));
 	}
 	static void ptr_evaluate(const void *p_left, const void *p_right, void *r_ret) {
 		*static_cast<R *>(r_ret) = Calc::calc(*static_cast<const A *>(p_left), *static_cast<const B *>(p_right));
@@ -192,11 +176,11 @@ struct EvalSign {
 		}
 	}
 	static void evaluate(const Variant &p_left, const Variant &, Variant &r_ret, bool &r_valid) {
-		r_ret = Variant(calc(read<V>(p_left)));
+		r_ret = Variant(calc(read_operand<V>(p_left)));
 		r_valid = true;
 	}
 	static void validated_evaluate(const Variant *p_left, const Variant *, Variant *r_ret) {
-		*r_ret = Variant(calc(read<V>(*p_left)));
+		*r_ret = Variant(calc(read_operand<V>(*p_left)));
 	}
 	static void ptr_evaluate(const void *p_left, const void *, void *r_ret) {
 		*static_cast<V *>(r_ret) = calc(*static_cast<const V *>(p_left));
@@ -271,18 +255,8 @@ void register_vector_operators() {
 	register_int_vector<Vector4i>();
 
 	// Color: component-wise with itself, scaled by numbers, divided by
-	// numbers or colours.
-	reg<Color, VecOp::ADD, Color>(Variant::OP_ADD);
-	reg<Color, VecOp::SUB, Color>(Variant::OP_SUBTRACT);
-	reg<Color, VecOp::MUL, Color>(Variant::OP_MULTIPLY);
-	reg<Color, VecOp::MUL, int64_t>(Variant::OP_MULTIPLY);
-	reg<Color, VecOp::MUL, double>(Variant::OP_MULTIPLY);
-	reg_left_scale<Color, int64_t>();
-	reg_left_scale<Color, double>();
-	reg<Color, VecOp::DIV, Color>(Variant::OP_DIVIDE);
-	reg<Color, VecOp::DIV, int64_t>(Variant::OP_DIVIDE);
-	reg<Color, VecOp::DIV, double>(Variant::OP_DIVIDE);
-	register_sign<Color>();
+	// numbers or colours, exactly like the float vectors.
+	register_float_vector<Color>();
 
 	// Quaternion: sums, differences and scaling (its product with itself
 	// and its division are with the transforms).
