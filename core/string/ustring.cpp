@@ -435,6 +435,27 @@ uint32_t String::hash(const char32_t *p_str, int p_len) {
 
 // ---- Substrings ----
 
+namespace {
+
+// A copy of count characters from p_from; the whole text is shared.
+String _range(const String &p_text, int p_from, int p_count) {
+	if (p_from == 0 && p_count == p_text.length()) {
+		return p_text;
+	}
+	String res;
+	res.append(Span<char32_t>(p_text.get_data() + p_from, uint64_t(p_count)));
+	return res;
+}
+
+// How many characters left() and right() keep, at most the whole text: a
+// negative p_len leaves out that many at the other end.
+int _edge_count(int p_len, int p_total) {
+	const int count = p_len < 0 ? p_total + p_len : p_len;
+	return count < p_total ? count : p_total;
+}
+
+} // namespace
+
 String String::substr(int p_from, int p_chars) const {
 	const int len = length();
 	if (len == 0 || p_from < 0 || p_from >= len || (p_chars <= 0 && p_chars != -1)) {
@@ -444,46 +465,18 @@ String String::substr(int p_from, int p_chars) const {
 	if (p_chars != -1 && p_chars < count) {
 		count = p_chars;
 	}
-	if (p_from == 0 && count == len) {
-		return *this;
-	}
-	String res;
-	res.append(Span<char32_t>(get_data() + p_from, uint64_t(count)));
-	return res;
+	return _range(*this, p_from, count);
 }
 
 String String::left(int p_len) const {
-	const int len = length();
-	int count = p_len;
-	if (p_len < 0) {
-		count = len + p_len;
-	}
-	if (count <= 0) {
-		return String();
-	}
-	if (count >= len) {
-		return *this;
-	}
-	String res;
-	res.append(Span<char32_t>(get_data(), uint64_t(count)));
-	return res;
+	const int count = _edge_count(p_len, length());
+	return count <= 0 ? String() : _range(*this, 0, count);
 }
 
 String String::right(int p_len) const {
 	const int len = length();
-	int count = p_len;
-	if (p_len < 0) {
-		count = len + p_len;
-	}
-	if (count <= 0) {
-		return String();
-	}
-	if (count >= len) {
-		return *this;
-	}
-	String res;
-	res.append(Span<char32_t>(get_data() + (len - count), uint64_t(count)));
-	return res;
+	const int count = _edge_count(p_len, len);
+	return count <= 0 ? String() : _range(*this, len - count, count);
 }
 
 String String::insert(int p_at_pos, const String &p_string) const {
