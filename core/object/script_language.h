@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/io/resource.h"
+#include "core/string/string_name.h"
+
 // The process-wide registry of script languages. For now only its per-thread
 // entry points exist, which every engine thread calls around its work.
 class ScriptRegistry {
@@ -29,4 +32,19 @@ public:
 	virtual bool on_refcount_decremented() { return true; }
 
 	virtual ~ScriptInstance() {}
+};
+
+// A script: the code that script instances run. Each script language
+// derives its own kind; no language exists yet, so no script is ever made.
+class Script : public Resource {
+	VLCLASS(Script, Resource);
+
+public:
+	// Whether this script is p_script or derives from it.
+	virtual bool inherits_script(const Ref<Script> &p_script) const = 0;
+	// The name under which the script registered itself globally; empty for
+	// an unnamed script.
+	virtual StringName get_global_name() const = 0;
+
+	Script() {}
 };

@@ -217,8 +217,19 @@ void Variant::_clear_internal() {
 		case PACKED_VECTOR4_ARRAY:
 			_data.packed_array->unreference();
 			break;
+		case CALLABLE:
+			payload_as<Callable>(_data._mem)->~Callable();
+			break;
+		case SIGNAL:
+			payload_as<Signal>(_data._mem)->~Signal();
+			break;
+		case DICTIONARY:
+			payload_as<Dictionary>(_data._mem)->~Dictionary();
+			break;
+		case ARRAY:
+			payload_as<Array>(_data._mem)->~Array();
+			break;
 		default:
-			// Callables, signals, dictionaries and arrays cannot be held yet.
 			break;
 	}
 	type = NIL;
@@ -294,11 +305,16 @@ void Variant::reference(const Variant &p_variant) {
 			VARIANT_COPY_PACKED(PACKED_VECTOR4_ARRAY, Vector4)
 #undef VARIANT_COPY_PACKED
 		case CALLABLE:
+			memnew_placement(_data._mem, Callable(*payload_as<Callable>(p_variant._data._mem)));
+			break;
 		case SIGNAL:
+			memnew_placement(_data._mem, Signal(*payload_as<Signal>(p_variant._data._mem)));
+			break;
 		case DICTIONARY:
+			memnew_placement(_data._mem, Dictionary(*payload_as<Dictionary>(p_variant._data._mem)));
+			break;
 		case ARRAY:
-			// Not constructible yet, so never a source.
-			type = NIL;
+			memnew_placement(_data._mem, Array(*payload_as<Array>(p_variant._data._mem)));
 			break;
 		default:
 			// Plain payloads: the bytes are the value.
@@ -369,9 +385,16 @@ Variant &Variant::operator=(const Variant &p_variant) {
 			}
 		} break;
 		case CALLABLE:
+			*payload_as<Callable>(_data._mem) = *payload_as<Callable>(p_variant._data._mem);
+			break;
 		case SIGNAL:
+			*payload_as<Signal>(_data._mem) = *payload_as<Signal>(p_variant._data._mem);
+			break;
 		case DICTIONARY:
+			*payload_as<Dictionary>(_data._mem) = *payload_as<Dictionary>(p_variant._data._mem);
+			break;
 		case ARRAY:
+			*payload_as<Array>(_data._mem) = *payload_as<Array>(p_variant._data._mem);
 			break;
 		default:
 			memcpy(_data._mem, p_variant._data._mem, sizeof(_data._mem));
@@ -447,9 +470,19 @@ void Variant::_make_default(Type p_type) {
 		case PACKED_VECTOR4_ARRAY:
 			_init_packed(PackedVector4Array());
 			break;
+		case CALLABLE:
+			memnew_placement(_data._mem, Callable);
+			break;
+		case SIGNAL:
+			memnew_placement(_data._mem, Signal);
+			break;
+		case DICTIONARY:
+			memnew_placement(_data._mem, Dictionary);
+			break;
+		case ARRAY:
+			memnew_placement(_data._mem, Array);
+			break;
 		default:
-			// Callables, signals, dictionaries and arrays cannot be held yet.
-			type = NIL;
 			break;
 	}
 }
@@ -625,6 +658,30 @@ VARIANT_PACKED_CONSTRUCTOR(PackedVector3Array, PACKED_VECTOR3_ARRAY)
 VARIANT_PACKED_CONSTRUCTOR(PackedColorArray, PACKED_COLOR_ARRAY)
 VARIANT_PACKED_CONSTRUCTOR(PackedVector4Array, PACKED_VECTOR4_ARRAY)
 #undef VARIANT_PACKED_CONSTRUCTOR
+
+Variant::Variant(const Callable &p_callable) {
+	type = CALLABLE;
+	_zero_payload();
+	memnew_placement(_data._mem, Callable(p_callable));
+}
+
+Variant::Variant(const Signal &p_signal) {
+	type = SIGNAL;
+	_zero_payload();
+	memnew_placement(_data._mem, Signal(p_signal));
+}
+
+Variant::Variant(const Dictionary &p_dictionary) {
+	type = DICTIONARY;
+	_zero_payload();
+	memnew_placement(_data._mem, Dictionary(p_dictionary));
+}
+
+Variant::Variant(const Array &p_array) {
+	type = ARRAY;
+	_zero_payload();
+	memnew_placement(_data._mem, Array(p_array));
+}
 
 // ---- Tests ----
 

@@ -4,6 +4,7 @@
 #include "core/math/aabb.h"
 #include "core/math/basis.h"
 #include "core/math/color.h"
+#include "core/math/face3.h"
 #include "core/math/plane.h"
 #include "core/math/projection.h"
 #include "core/math/quaternion.h"
@@ -25,7 +26,9 @@
 #include "core/templates/safe_refcount.h"
 #include "core/templates/span.h"
 #include "core/templates/vector.h"
+#include "core/variant/array.h"
 #include "core/variant/callable.h"
+#include "core/variant/dictionary.h"
 
 #include <cstdint>
 
@@ -326,6 +329,17 @@ public:
 	operator ::RID() const;
 	// The stored object pointer, unchecked; null for other types.
 	operator Object *() const;
+	operator Callable() const;
+	operator Signal() const;
+	operator Dictionary() const;
+	// Any list value read as an Array (sharing the record of an ARRAY
+	// value); other values give a new empty Array.
+	operator Array() const;
+	operator Vector<::RID>() const;
+	operator Vector<Plane>() const;
+	operator Vector<Variant>() const;
+	operator Vector<StringName>() const;
+	operator Vector<Face3>() const;
 
 	// The truth value: not zero in the sense of is_zero.
 	bool booleanize() const;
@@ -362,6 +376,23 @@ public:
 	bool operator!=(const Variant &p_variant) const { return !hash_compare(p_variant); }
 	// Lower type codes first; values of one type by their own ordering.
 	bool operator<(const Variant &p_variant) const;
+
+	// ---- Construction by type ----
+	typedef void (*ConstructFunction)(Variant &r_base, const Variant **p_args, Callable::CallError &r_error);
+	typedef void (*ValidatedConstructor)(Variant *r_base, const Variant **p_args);
+	typedef void (*PtrConstructor)(void *r_base, const void **p_args);
+	// Builds a value of p_type from the arguments with the first registered
+	// constructor that accepts them; none: call error CALL_ERROR_INVALID_METHOD.
+	static void construct(Type p_type, Variant &r_base, const Variant **p_args, int p_argcount, Callable::CallError &r_error);
+	static int get_constructor_count(Type p_type);
+
+	// ---- Copies ----
+	// A copy whose containers are new records; deep copies their contents
+	// too. p_deep_subresources_mode is a Resource::DeepDuplicateMode.
+	Variant duplicate(bool p_deep = false) const;
+	Variant duplicate_deep(int p_deep_subresources_mode = 1) const;
+	// One value inside a deep container copy.
+	Variant recursive_duplicate(bool p_deep, int p_deep_subresources_mode, int p_recursion_count) const;
 
 	// ---- Call errors ----
 	static String get_call_error_text(Object *p_base, const StringName &p_method, const Variant **p_argptrs, int p_argcount, const Callable::CallError &ce);
@@ -417,6 +448,16 @@ public:
 	Variant(const Color &p_color);
 	Variant(const ::RID &p_rid);
 	Variant(const Object *p_object);
+	Variant(const Callable &p_callable);
+	Variant(const Signal &p_signal);
+	Variant(const Dictionary &p_dictionary);
+	Variant(const Array &p_array);
+	// Lists read as an ARRAY value; names and triangles as packed arrays.
+	Variant(const Vector<::RID> &p_array);
+	Variant(const Vector<Plane> &p_array);
+	Variant(const Vector<Variant> &p_array);
+	Variant(const Vector<StringName> &p_array);
+	Variant(const Vector<Face3> &p_face_array);
 
 	Variant(const PackedByteArray &p_byte_array);
 	Variant(const PackedInt32Array &p_int32_array);
@@ -430,7 +471,8 @@ public:
 	Variant(const PackedVector4Array &p_vector4_array);
 
 	// Packed arrays read out of a value: the value's own array (sharing its
-	// copy-on-write buffer) when the type matches, else an empty one.
+	// copy-on-write buffer) when the type matches, else the value's list
+	// converted element by element, else an empty one.
 	operator PackedByteArray() const;
 	operator PackedInt32Array() const;
 	operator PackedInt64Array() const;
@@ -455,6 +497,16 @@ public:
 
 static_assert(sizeof(Variant) == 24);
 
+inline Array::ConstIterator &Array::ConstIterator::operator++() {
+	element_ptr++;
+	return *this;
+}
+
+inline Array::ConstIterator &Array::ConstIterator::operator--() {
+	element_ptr--;
+	return *this;
+}
+
 // Typed access to a Variant's payload for operator evaluators that already
 // know the value's type.
 class VariantInternal {
@@ -466,6 +518,14 @@ public:
 	static double *get_float(Variant *p_v) { return &p_v->_data._float; }
 	static const double *get_float(const Variant *p_v) { return &p_v->_data._float; }
 	static const NodePath *get_node_path(const Variant *p_v) { return reinterpret_cast<const NodePath *>(p_v->_data._mem); }
+	static Callable *get_callable(Variant *p_v) { return reinterpret_cast<Callable *>(p_v->_data._mem); }
+	static const Callable *get_callable(const Variant *p_v) { return reinterpret_cast<const Callable *>(p_v->_data._mem); }
+	static Signal *get_signal(Variant *p_v) { return reinterpret_cast<Signal *>(p_v->_data._mem); }
+	static const Signal *get_signal(const Variant *p_v) { return reinterpret_cast<const Signal *>(p_v->_data._mem); }
+	static Dictionary *get_dictionary(Variant *p_v) { return reinterpret_cast<Dictionary *>(p_v->_data._mem); }
+	static const Dictionary *get_dictionary(const Variant *p_v) { return reinterpret_cast<const Dictionary *>(p_v->_data._mem); }
+	static Array *get_array(Variant *p_v) { return reinterpret_cast<Array *>(p_v->_data._mem); }
+	static const Array *get_array(const Variant *p_v) { return reinterpret_cast<const Array *>(p_v->_data._mem); }
 	static void clear(Variant *p_v) { p_v->clear(); }
 };
 

@@ -523,6 +523,29 @@ Variant::operator ::RID() const {
 	}
 }
 
+// ---- Callables, signals and dictionaries ----
+
+Variant::operator Callable() const {
+	if (type == CALLABLE) {
+		return *reinterpret_cast<const Callable *>(_data._mem);
+	}
+	return Callable();
+}
+
+Variant::operator Signal() const {
+	if (type == SIGNAL) {
+		return *reinterpret_cast<const Signal *>(_data._mem);
+	}
+	return Signal();
+}
+
+Variant::operator Dictionary() const {
+	if (type == DICTIONARY) {
+		return *reinterpret_cast<const Dictionary *>(_data._mem);
+	}
+	return Dictionary();
+}
+
 // ---- Packed arrays ----
 
 #define VARIANT_PACKED_CONVERSION(m_type, m_code, m_elem)  \

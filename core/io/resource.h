@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/object/ref_counted.h"
+#include "core/string/ustring.h"
+
+// A shareable piece of data that can be saved, loaded and referenced by path.
+//
+// Loading, saving, paths and duplication arrive with the resource subsystem;
+// until then a resource has no path and is never duplicated by the deep
+// copies of containers (which share it, as they share every object).
+class Resource : public RefCounted {
+	VLCLASS(Resource, RefCounted);
+
+public:
+	// How deep copies of containers treat the resources they hold. The
+	// numbers are published to scripts.
+	enum DeepDuplicateMode : int32_t {
+		DEEP_DUPLICATE_NONE,
+		DEEP_DUPLICATE_INTERNAL,
+		DEEP_DUPLICATE_ALL,
+		RESOURCE_DEEP_DUPLICATE_MAX
+	};
+
+	// The path the resource was loaded from or saved to; empty while the
+	// resource is not tied to a file.
+	String get_path() const { return String(); }
+
+	Resource() {}
+};

@@ -1,0 +1,1 @@
+#include "core/variant/container_type_validate.h"
