@@ -376,6 +376,10 @@ public:
 	void _cache_vltype();
 
 	ScriptInstance *get_script_instance() const { return script_instance; }
+	// The script that the script instance runs, as an object value; nil
+	// without a script instance. No script language exists yet, so no
+	// object has one.
+	Variant get_script() const { return Variant(); }
 	ObjectVLExtension *_get_extension() const { return _extension; }
 	void *_get_extension_instance() const { return _extension_instance; }
 
