@@ -79,6 +79,9 @@ public:
 
 	// Entry identity.
 	bool operator==(const StringName &p_name) const { return _data == p_name._data; }
+	// The order of the entries' addresses, not of the texts: cheap, and
+	// fixed while both names live.
+	bool operator<(const StringName &p_name) const { return uintptr_t(_data) < uintptr_t(p_name._data); }
 	// Text comparisons with values that are not interned. The empty name
 	// equals the empty text.
 	bool operator==(const String &p_name) const;
