@@ -2,6 +2,7 @@
 
 #include "core/math/transform_2d.h"
 #include "core/object/object.h"
+#include "core/object/script_language.h"
 #include "core/templates/hashfuncs.h"
 #include "core/variant/array.h"
 #include "core/variant/container_type_validate.h"
@@ -20,6 +21,23 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 namespace {
+
+class DictBase : public Object {
+	VLCLASS(DictBase, Object);
+};
+
+class DictDerived : public DictBase {
+	VLCLASS(DictDerived, DictBase);
+};
+
+// A script that inherits only from itself.
+class DictScript : public Script {
+	VLCLASS(DictScript, Script);
+
+public:
+	bool inherits_script(const Ref<Script> &p_script) const override { return p_script.ptr() == this; }
+	StringName get_global_name() const override { return StringName(); }
+};
 
 class DictionaryTest : public testing::Test {
 protected:
@@ -446,6 +464,23 @@ TEST_F(DictionaryTest, SetTypedRefusals) {
 	EXPECT_TRUE(d.is_typed());
 }
 
+TEST_F(DictionaryTest, SetTypedScriptsNeedAClassName) {
+	const Ref<DictScript> script = memnew(DictScript);
+	const std::string message = "Script class can only be set together with base class name.";
+	Dictionary d;
+	EXPECT_THAT(reports_of([&] { d.set_typed(Variant::OBJECT, StringName(), Variant(script), Variant::NIL, StringName(), Variant()); }),
+			ElementsAre("set_typed|Condition \"key_script.is_valid() && p_key_class_name == StringName()\" is true.|" + message));
+	EXPECT_THAT(reports_of([&] { d.set_typed(Variant::NIL, StringName(), Variant(), Variant::OBJECT, StringName(), Variant(script)); }),
+			ElementsAre("set_typed|Condition \"value_script.is_valid() && p_value_class_name == StringName()\" is true.|" + message));
+	EXPECT_FALSE(d.is_typed());
+
+	// A value that is no script counts as none.
+	d.set_typed(Variant::OBJECT, StringName(), Variant(5), Variant::OBJECT, "Object", Variant(script));
+	EXPECT_EQ(d.get_typed_key_script().get_validated_object(), nullptr);
+	EXPECT_EQ(d.get_typed_value_script().get_validated_object(), script.ptr());
+	EXPECT_EQ(d.get_value_type().script, script);
+}
+
 TEST_F(DictionaryTest, TypedQueriesAndTypedKeyAndValueLists) {
 	Dictionary plain;
 	const Variant script = plain.get_typed_key_script();
@@ -533,6 +568,29 @@ TEST_F(DictionaryTest, AssignIntoObjectKeysChecksEachKey) {
 	EXPECT_THAT(reports_of([&] { d.assign(source); }), ElementsAre("assign|Method/function failed.|Unable to convert key from \"int\" to \"Object\"."));
 	EXPECT_EQ(d.size(), 2);
 	memdelete(object);
+}
+
+TEST_F(DictionaryTest, AssignFromABaseClassChecksEachObjectKey) {
+	DictBase *base = memnew(DictBase);
+	DictDerived *derived = memnew(DictDerived);
+	Dictionary source;
+	source.set_typed(Variant::OBJECT, "DictBase", Variant(), Variant::NIL, StringName(), Variant());
+	source[Variant(derived)] = 1;
+	source[Variant()] = 2;
+	Dictionary d;
+	d.set_typed(Variant::OBJECT, "DictDerived", Variant(), Variant::NIL, StringName(), Variant());
+	d.assign(source);
+	EXPECT_EQ(d.size(), 2) << "a subclass object and Nil pass";
+
+	source[Variant(base)] = 3;
+	EXPECT_THAT(reports_of([&] { d.assign(source); }),
+			ElementsAre("_internal_validate_object|Method/function failed. Returning: false|Attempted to assign an object of type 'DictBase' into a TypedDictionary.Key, which does not inherit from 'DictDerived'.",
+					"assign|Method/function failed.|Unable to convert key from \"Object\" to \"Object\"."));
+	EXPECT_EQ(d.size(), 2);
+	d.clear();
+	source.clear();
+	memdelete(base);
+	memdelete(derived);
 }
 
 TEST_F(DictionaryTest, TypedConstructorAssignsUnderTheNewRules) {
