@@ -827,8 +827,9 @@ void Dictionary::set_typed(uint32_t p_key_type, const StringName &p_key_class_na
 	Ref<Script> value_script = p_value_script;
 	ERR_FAIL_COND_MSG(value_script.is_valid() && p_value_class_name == StringName(), "Script class can only be set together with base class name.");
 	// A code past the last type would index the conversion tables later on.
-	ERR_FAIL_UNSIGNED_INDEX(p_key_type, uint32_t(Variant::VARIANT_MAX));
-	ERR_FAIL_UNSIGNED_INDEX(p_value_type, uint32_t(Variant::VARIANT_MAX));
+	const uint32_t type_count = Variant::VARIANT_MAX;
+	ERR_FAIL_UNSIGNED_INDEX(p_key_type, type_count);
+	ERR_FAIL_UNSIGNED_INDEX(p_value_type, type_count);
 
 	_p->typed_key.type = Variant::Type(p_key_type);
 	_p->typed_key.class_name = p_key_class_name;

@@ -454,6 +454,11 @@ TEST_F(DictionaryTest, SetTypedRefusals) {
 	EXPECT_THAT(reports_of([&] { d.set_typed(Variant::INT, "Node", Variant(), Variant::NIL, StringName(), Variant()); }),
 			ElementsAre(base + "(p_key_class_name != StringName() && p_key_type != Variant::OBJECT) || (p_value_class_name != StringName() && p_value_type != Variant::OBJECT)\" is true.|Class names can only be set for type OBJECT."));
 
+	// A code past the last type is refused before it can reach a rule.
+	EXPECT_THAT(reports_of([&] { d.set_typed(Variant::NIL, StringName(), Variant(), 39, StringName(), Variant()); }),
+			ElementsAre("set_typed|Index p_value_type = 39 is out of bounds (type_count = 39).|"));
+	EXPECT_FALSE(d.is_typed());
+
 	// Two Nil types leave it untyped and open to a later typing.
 	d.set_typed(Variant::NIL, StringName(), Variant(), Variant::NIL, StringName(), Variant());
 	EXPECT_FALSE(d.is_typed());
