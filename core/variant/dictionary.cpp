@@ -281,17 +281,20 @@ AssignStop convert_for_assign(const ContainerTypeValidate &p_target, const Conta
 // ---- Lifetime ----
 
 void Dictionary::_ref(const Dictionary &p_from) const {
-	if (!p_from._p || p_from._p->refcount.conditional_increment() == 0) {
+	// p_from may live inside this handle's record (a value of it), which
+	// dropping the record destroys: keep what is needed of it first.
+	DictionaryPrivate *from = p_from._p;
+	if (!from || from->refcount.conditional_increment() == 0) {
 		return;
 	}
-	if (p_from._p == _p) {
+	if (from == _p) {
 		_p->refcount.decrement();
 		return;
 	}
 	if (_p) {
 		_unref();
 	}
-	_p = p_from._p;
+	_p = from;
 }
 
 void Dictionary::_unref() const {
@@ -613,7 +616,10 @@ void Dictionary::reserve(int p_new_capacity) {
 
 void Dictionary::merge(const Dictionary &p_dictionary, bool p_overwrite) {
 	ERR_FAIL_COND_MSG(_p->read_only, "Dictionary is in read-only state.");
-	for (const Entry &E : p_dictionary._p->variant_map) {
+	// The other Dictionary may be held only by an entry that this merge
+	// overwrites; this handle keeps it alive while it is walked.
+	const Dictionary source = p_dictionary;
+	for (const Entry &E : source._p->variant_map) {
 		Variant key = E.key;
 		Variant value = E.value;
 		ERR_FAIL_COND(!_p->typed_key.validate(key, "merge"));
@@ -633,17 +639,20 @@ Dictionary Dictionary::merged(const Dictionary &p_dictionary, bool p_overwrite) 
 // ---- Assignment and copying ----
 
 void Dictionary::assign(const Dictionary &p_dictionary) {
+	// The source may be held only by one of the entries about to be
+	// replaced; this handle keeps it alive until the copy is done.
+	const Dictionary source = p_dictionary;
 	const ContainerTypeValidate &typed_key = _p->typed_key;
 	const ContainerTypeValidate &typed_value = _p->typed_value;
-	const ContainerTypeValidate &typed_key_source = p_dictionary._p->typed_key;
-	const ContainerTypeValidate &typed_value_source = p_dictionary._p->typed_value;
+	const ContainerTypeValidate &typed_key_source = source._p->typed_key;
+	const ContainerTypeValidate &typed_value_source = source._p->typed_value;
 
 	if (takes_as_is(typed_key, typed_key_source) && takes_as_is(typed_value, typed_value_source)) {
-		_p->variant_map = p_dictionary._p->variant_map;
+		_p->variant_map = source._p->variant_map;
 		return;
 	}
 
-	const int size = p_dictionary._p->variant_map.size();
+	const int size = source._p->variant_map.size();
 	Vector<Variant> key_array;
 	Vector<Variant> value_array;
 	key_array.resize(size);
@@ -652,7 +661,7 @@ void Dictionary::assign(const Dictionary &p_dictionary) {
 		Variant *keys = key_array.ptrw();
 		Variant *values = value_array.ptrw();
 		int i = 0;
-		for (const Entry &E : p_dictionary._p->variant_map) {
+		for (const Entry &E : source._p->variant_map) {
 			keys[i] = E.key;
 			values[i] = E.value;
 			i++;
