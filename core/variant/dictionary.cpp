@@ -508,7 +508,13 @@ const Variant &Dictionary::operator[](const Variant &p_key) const {
 	return *value;
 }
 
+// Lookups on untyped keys use the caller's key as it is: the rule would
+// accept it unchanged, and a copy costs a reference count for shared keys.
+
 const Variant *Dictionary::getptr(const Variant &p_key) const {
+	if (_p->typed_key.type == Variant::NIL) {
+		return _p->variant_map.get_or_null(p_key);
+	}
 	Variant key = p_key;
 	if (!_p->typed_key.validate(key, "getptr")) {
 		return nullptr;
@@ -517,11 +523,16 @@ const Variant *Dictionary::getptr(const Variant &p_key) const {
 }
 
 Variant *Dictionary::getptr(const Variant &p_key) {
-	Variant key = p_key;
-	if (!_p->typed_key.validate(key, "getptr")) {
-		return nullptr;
+	Variant *found = nullptr;
+	if (_p->typed_key.type == Variant::NIL) {
+		found = _p->variant_map.get_or_null(p_key);
+	} else {
+		Variant key = p_key;
+		if (!_p->typed_key.validate(key, "getptr")) {
+			return nullptr;
+		}
+		found = _p->variant_map.get_or_null(key);
 	}
-	Variant *found = _p->variant_map.get_or_null(key);
 	if (found == nullptr || !_p->read_only) {
 		return found;
 	}
@@ -558,6 +569,9 @@ Variant Dictionary::get_or_add(const Variant &p_key, const Variant &p_default) {
 }
 
 bool Dictionary::has(const Variant &p_key) const {
+	if (_p->typed_key.type == Variant::NIL) {
+		return _p->variant_map.has(p_key);
+	}
 	Variant key = p_key;
 	ERR_FAIL_COND_V(!_p->typed_key.validate(key, "use 'has'"), false);
 	return _p->variant_map.has(key);
