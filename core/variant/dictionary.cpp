@@ -281,17 +281,20 @@ AssignStop convert_for_assign(const ContainerTypeValidate &p_target, const Conta
 // ---- Lifetime ----
 
 void Dictionary::_ref(const Dictionary &p_from) const {
-	if (!p_from._p || p_from._p->refcount.conditional_increment() == 0) {
+	// p_from may live inside this handle's record (a value of it), which
+	// dropping the record destroys: keep what is needed of it first.
+	DictionaryPrivate *from = p_from._p;
+	if (!from || from->refcount.conditional_increment() == 0) {
 		return;
 	}
-	if (p_from._p == _p) {
+	if (from == _p) {
 		_p->refcount.decrement();
 		return;
 	}
 	if (_p) {
 		_unref();
 	}
-	_p = p_from._p;
+	_p = from;
 }
 
 void Dictionary::_unref() const {
@@ -505,7 +508,13 @@ const Variant &Dictionary::operator[](const Variant &p_key) const {
 	return *value;
 }
 
+// Lookups on untyped keys use the caller's key as it is: the rule would
+// accept it unchanged, and a copy costs a reference count for shared keys.
+
 const Variant *Dictionary::getptr(const Variant &p_key) const {
+	if (_p->typed_key.type == Variant::NIL) {
+		return _p->variant_map.get_or_null(p_key);
+	}
 	Variant key = p_key;
 	if (!_p->typed_key.validate(key, "getptr")) {
 		return nullptr;
@@ -514,11 +523,16 @@ const Variant *Dictionary::getptr(const Variant &p_key) const {
 }
 
 Variant *Dictionary::getptr(const Variant &p_key) {
-	Variant key = p_key;
-	if (!_p->typed_key.validate(key, "getptr")) {
-		return nullptr;
+	Variant *found = nullptr;
+	if (_p->typed_key.type == Variant::NIL) {
+		found = _p->variant_map.get_or_null(p_key);
+	} else {
+		Variant key = p_key;
+		if (!_p->typed_key.validate(key, "getptr")) {
+			return nullptr;
+		}
+		found = _p->variant_map.get_or_null(key);
 	}
-	Variant *found = _p->variant_map.get_or_null(key);
 	if (found == nullptr || !_p->read_only) {
 		return found;
 	}
@@ -555,6 +569,9 @@ Variant Dictionary::get_or_add(const Variant &p_key, const Variant &p_default) {
 }
 
 bool Dictionary::has(const Variant &p_key) const {
+	if (_p->typed_key.type == Variant::NIL) {
+		return _p->variant_map.has(p_key);
+	}
 	Variant key = p_key;
 	ERR_FAIL_COND_V(!_p->typed_key.validate(key, "use 'has'"), false);
 	return _p->variant_map.has(key);
@@ -613,7 +630,10 @@ void Dictionary::reserve(int p_new_capacity) {
 
 void Dictionary::merge(const Dictionary &p_dictionary, bool p_overwrite) {
 	ERR_FAIL_COND_MSG(_p->read_only, "Dictionary is in read-only state.");
-	for (const Entry &E : p_dictionary._p->variant_map) {
+	// The other Dictionary may be held only by an entry that this merge
+	// overwrites; this handle keeps it alive while it is walked.
+	const Dictionary source = p_dictionary;
+	for (const Entry &E : source._p->variant_map) {
 		Variant key = E.key;
 		Variant value = E.value;
 		ERR_FAIL_COND(!_p->typed_key.validate(key, "merge"));
@@ -633,17 +653,20 @@ Dictionary Dictionary::merged(const Dictionary &p_dictionary, bool p_overwrite) 
 // ---- Assignment and copying ----
 
 void Dictionary::assign(const Dictionary &p_dictionary) {
+	// The source may be held only by one of the entries about to be
+	// replaced; this handle keeps it alive until the copy is done.
+	const Dictionary source = p_dictionary;
 	const ContainerTypeValidate &typed_key = _p->typed_key;
 	const ContainerTypeValidate &typed_value = _p->typed_value;
-	const ContainerTypeValidate &typed_key_source = p_dictionary._p->typed_key;
-	const ContainerTypeValidate &typed_value_source = p_dictionary._p->typed_value;
+	const ContainerTypeValidate &typed_key_source = source._p->typed_key;
+	const ContainerTypeValidate &typed_value_source = source._p->typed_value;
 
 	if (takes_as_is(typed_key, typed_key_source) && takes_as_is(typed_value, typed_value_source)) {
-		_p->variant_map = p_dictionary._p->variant_map;
+		_p->variant_map = source._p->variant_map;
 		return;
 	}
 
-	const int size = p_dictionary._p->variant_map.size();
+	const int size = source._p->variant_map.size();
 	Vector<Variant> key_array;
 	Vector<Variant> value_array;
 	key_array.resize(size);
@@ -652,7 +675,7 @@ void Dictionary::assign(const Dictionary &p_dictionary) {
 		Variant *keys = key_array.ptrw();
 		Variant *values = value_array.ptrw();
 		int i = 0;
-		for (const Entry &E : p_dictionary._p->variant_map) {
+		for (const Entry &E : source._p->variant_map) {
 			keys[i] = E.key;
 			values[i] = E.value;
 			i++;
@@ -827,8 +850,9 @@ void Dictionary::set_typed(uint32_t p_key_type, const StringName &p_key_class_na
 	Ref<Script> value_script = p_value_script;
 	ERR_FAIL_COND_MSG(value_script.is_valid() && p_value_class_name == StringName(), "Script class can only be set together with base class name.");
 	// A code past the last type would index the conversion tables later on.
-	ERR_FAIL_UNSIGNED_INDEX(p_key_type, uint32_t(Variant::VARIANT_MAX));
-	ERR_FAIL_UNSIGNED_INDEX(p_value_type, uint32_t(Variant::VARIANT_MAX));
+	const uint32_t type_count = Variant::VARIANT_MAX;
+	ERR_FAIL_UNSIGNED_INDEX(p_key_type, type_count);
+	ERR_FAIL_UNSIGNED_INDEX(p_value_type, type_count);
 
 	_p->typed_key.type = Variant::Type(p_key_type);
 	_p->typed_key.class_name = p_key_class_name;

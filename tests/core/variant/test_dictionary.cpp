@@ -154,6 +154,30 @@ TEST_F(DictionaryTest, HandlesShareOneRecord) {
 	EXPECT_NE(Dictionary().id(), a.id());
 }
 
+// The other handle lives inside an entry of the Dictionary being changed,
+// and that entry holds the only reference to its record.
+TEST_F(DictionaryTest, ASourceHeldOnlyByAReplacedEntryStaysAlive) {
+	auto nested = [](const Dictionary &p_inner) {
+		Dictionary outer;
+		outer["x"] = p_inner;
+		return outer;
+	};
+	auto inner_of = [](Dictionary &p_outer) -> const Dictionary & { return *VariantInternal::get_dictionary(p_outer.getptr("x")); };
+
+	Dictionary assigned = nested({ { "k", 1 } });
+	assigned.assign(inner_of(assigned));
+	EXPECT_THAT(key_texts(assigned), ElementsAre("k"));
+
+	Dictionary handle = nested({ { "k", 2 } });
+	handle = inner_of(handle);
+	EXPECT_EQ(handle["k"], Variant(2));
+
+	Dictionary merged = nested({ { "x", 5 }, { "y", 6 } });
+	merged.merge(inner_of(merged), true);
+	EXPECT_THAT(key_texts(merged), ElementsAre("x", "y"));
+	EXPECT_EQ(merged["x"], Variant(5));
+}
+
 TEST_F(DictionaryTest, LookupsOfPresentAndAbsentKeys) {
 	Dictionary d;
 	d["a"] = 1;
@@ -453,6 +477,11 @@ TEST_F(DictionaryTest, SetTypedRefusals) {
 	Dictionary d;
 	EXPECT_THAT(reports_of([&] { d.set_typed(Variant::INT, "Node", Variant(), Variant::NIL, StringName(), Variant()); }),
 			ElementsAre(base + "(p_key_class_name != StringName() && p_key_type != Variant::OBJECT) || (p_value_class_name != StringName() && p_value_type != Variant::OBJECT)\" is true.|Class names can only be set for type OBJECT."));
+
+	// A code past the last type is refused before it can reach a rule.
+	EXPECT_THAT(reports_of([&] { d.set_typed(Variant::NIL, StringName(), Variant(), 39, StringName(), Variant()); }),
+			ElementsAre("set_typed|Index p_value_type = 39 is out of bounds (type_count = 39).|"));
+	EXPECT_FALSE(d.is_typed());
 
 	// Two Nil types leave it untyped and open to a later typing.
 	d.set_typed(Variant::NIL, StringName(), Variant(), Variant::NIL, StringName(), Variant());

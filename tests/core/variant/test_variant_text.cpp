@@ -165,6 +165,9 @@ TEST_F(VariantText, CallErrorTexts) {
 		{ Callable::CallError::CALL_ERROR_METHOD_NOT_CONST, 0, 0, true, "'play': Method not const in const instance" },
 		{ Callable::CallError::Error(7), 0, 0, true, "'play': " },
 		{ Callable::CallError::CALL_ERROR_INVALID_ARGUMENT, 0, 39, true, "'play': Cannot convert argument 1 from String to " },
+		// A record naming an argument past the list is never read past it.
+		{ Callable::CallError::CALL_ERROR_INVALID_ARGUMENT, 3, Variant::INT, true, "'play': Cannot convert argument 4 from [missing argptr, type unknown] to int" },
+		{ Callable::CallError::CALL_ERROR_INVALID_ARGUMENT, -1, Variant::INT, true, "'play': Cannot convert argument 0 from [missing argptr, type unknown] to int" },
 	};
 	for (const Case &c : cases) {
 		Callable::CallError ce;
