@@ -237,6 +237,63 @@ TEST_F(ArrayCopy, RecursionLimit) {
 	EXPECT_TRUE(copy.is_empty());
 }
 
+// A chain of p_depth Arrays, each holding the next; the innermost holds p_leaf.
+Array nested(int p_depth, const Variant &p_leaf) {
+	Array inner{ p_leaf };
+	for (int i = 1; i < p_depth; i++) {
+		inner = Array{ inner };
+	}
+	return inner;
+}
+
+TEST_F(ArrayCopy, NestedArraysCompareAndHashByContent) {
+	EXPECT_TRUE(nested(3, 1) == nested(3, 1));
+	EXPECT_FALSE(nested(3, 1) == nested(3, 2));
+	EXPECT_FALSE(nested(3, 1) == nested(4, 1));
+	EXPECT_EQ(nested(3, 1).hash(), nested(3, 1).hash());
+	EXPECT_NE(nested(3, 1).hash(), nested(3, 2).hash());
+	EXPECT_TRUE(nested(3, 1) < nested(3, 2));
+	EXPECT_FALSE(nested(3, 2) < nested(3, 1));
+}
+
+TEST_F(ArrayCopy, DeepNestingStopsAtTheRecursionLimit) {
+	// Shallow chains are compared to the leaves.
+	EXPECT_THAT(reports_of([&] { EXPECT_FALSE(nested(20, 1) == nested(20, 2)); }), IsEmpty());
+
+	// Far past the limit the walk gives up once and calls the rest equal.
+	const Array a = nested(150, 1);
+	const Array b = nested(150, 2);
+	EXPECT_THAT(reports_of([&] { EXPECT_TRUE(a == b); }), ElementsAre("recursive_equal|Max recursion reached|"));
+	uint32_t h = 0;
+	EXPECT_THAT(reports_of([&] { h = a.hash(); }), ElementsAre("recursive_hash|Max recursion reached|"));
+	EXPECT_THAT(reports_of([&] { EXPECT_EQ(b.hash(), h); }), ElementsAre("recursive_hash|Max recursion reached|"));
+
+	Array copy;
+	EXPECT_THAT(reports_of([&] { copy = a.duplicate(true); }), ElementsAre("recursive_duplicate|Max recursion reached|"));
+	// The copy is cut off where the walk stopped: 101 levels, the last empty.
+	int depth = 0;
+	for (Array level = copy; !level.is_empty(); level = array_of(level.get(0))) {
+		EXPECT_FALSE(level.is_same_instance(a));
+		depth++;
+	}
+	EXPECT_EQ(depth, 101);
+}
+
+TEST_F(ArrayCopy, ArrayHoldingItselfTerminates) {
+	Array a{ 1 };
+	a.push_back(a);
+	EXPECT_THAT(reports_of([&] { EXPECT_TRUE(a == a); }), IsEmpty());
+	EXPECT_THAT(reports_of([&] { a.hash(); }), ElementsAre("recursive_hash|Max recursion reached|"));
+
+	Array copy;
+	EXPECT_THAT(reports_of([&] { copy = a.duplicate(true); }), ElementsAre("recursive_duplicate|Max recursion reached|"));
+	EXPECT_FALSE(array_of(copy.get(1)).is_same_instance(a));
+	EXPECT_EQ(copy.get(0), Variant(1));
+
+	// Break the cycle so that the record can go.
+	a.clear();
+}
+
 // ---- Copying ----
 
 TEST_F(ArrayCopy, ShallowDuplicateSharesTheElements) {
@@ -258,6 +315,8 @@ TEST_F(ArrayCopy, DeepDuplicateCopiesNestedArraysAndPackedArrays) {
 	outer.push_back(object);
 	outer.push_back(packed);
 	outer.push_back("text");
+	const Dictionary dict{ { "k", inner_most } };
+	outer.push_back(dict);
 
 	for (const Array &copy : { outer.duplicate(true), outer.duplicate_deep(0), outer.duplicate_deep(2) }) {
 		EXPECT_FALSE(shares_buffer(copy, outer));
@@ -272,6 +331,10 @@ TEST_F(ArrayCopy, DeepDuplicateCopiesNestedArraysAndPackedArrays) {
 		EXPECT_NE(VariantTestAccess::block(copy[2]), VariantTestAccess::block(packed));
 		EXPECT_EQ(PackedInt32Array(copy[2]).ptr(), PackedInt32Array(packed).ptr());
 		EXPECT_EQ(copy[3], Variant("text"));
+		// Dictionaries are copied by their own deep copy.
+		const Dictionary dict_copy = copy[4];
+		EXPECT_FALSE(dict_copy.is_same_instance(dict));
+		EXPECT_FALSE(array_of(dict_copy.get_value_at_index(0)).is_same_instance(inner_most));
 	}
 }
 
