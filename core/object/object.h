@@ -380,6 +380,11 @@ public:
 	// without a script instance. No script language exists yet, so no
 	// object has one.
 	Variant get_script() const { return Variant(); }
+	// Reads a property by name, asking the extension instance, the built-in
+	// "script" name and then the class chain's read hook; r_valid tells
+	// whether any of them answered. Script instances, the class database's
+	// property getters and metadata take part once they exist.
+	Variant get(const StringName &p_name, bool *r_valid = nullptr) const;
 	ObjectVLExtension *_get_extension() const { return _extension; }
 	void *_get_extension_instance() const { return _extension_instance; }
 
