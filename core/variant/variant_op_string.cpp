@@ -42,7 +42,8 @@ String format_text(const String &p_format, const Variant &p_values, bool &r_erro
 	r_error = false;
 	if (p_values.get_type() == Variant::ARRAY) {
 		const Array &values = *VariantInternal::get_array(&p_values);
-		return p_format.sprintf(values.span(), &r_error);
+		const int count = values.size();
+		return p_format.sprintf(count ? Span<Variant>(&values[0], uint64_t(count)) : Span<Variant>(), &r_error);
 	}
 	return p_format.sprintf(Span<Variant>(&p_values, 1), &r_error);
 }
