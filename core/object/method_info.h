@@ -34,6 +34,14 @@ struct MethodInfo {
 	// methods and virtuals by it.
 	uint32_t get_signature_hash() const;
 
+	// The form scripts and extensions exchange: "name", "args" (an Array
+	// typed to Dictionary), "default_args", "flags", "id" and "return". The
+	// metadata codes are not part of it.
+	operator Dictionary() const;
+	// Reads the keys that are present over the defaults. "id" is not read:
+	// it belongs to whoever produced the description.
+	static MethodInfo from_dict(const Dictionary &p_dict);
+
 	MethodInfo() = default;
 	explicit MethodInfo(const String &p_name) :
 			name(p_name) {}

@@ -434,14 +434,18 @@ void ObjectDB::cleanup() {
 	if (slot_count > 0) {
 		WARN_PRINT(itos(slot_count) + " ObjectDB " + String(slot_count == 1 ? "instance was" : "instances were") + " leaked at exit (run with `--verbose` for details).");
 		if (OS::get_singleton() != nullptr && OS::get_singleton()->is_stdout_verbose()) {
-			// Node and Resource add their paths here once they exist; a
-			// reference-counted object tells its count.
+			// Each later match replaces the earlier detail, so a leaked
+			// resource (reference-counted) tells its count. Node paths join
+			// once nodes and method lookup in the class database exist.
 			for (uint32_t i = 0, reported = 0; i < slot_max && reported < slot_count; i++) {
 				if (object_slots[i].validator == 0) {
 					continue;
 				}
 				Object *object = object_slots[i].object;
 				String extra_info;
+				if (const Resource *resource = Object::cast_to<Resource>(object)) {
+					extra_info = " - Resource path: " + resource->get_path();
+				}
 				if (object->is_ref_counted()) {
 					extra_info = " - Reference count: " + itos(static_cast<RefCounted *>(object)->get_reference_count());
 				}

@@ -2,6 +2,7 @@
 
 #include "core/string/string_name.h"
 #include "core/string/ustring.h"
+#include "core/variant/dictionary.h"
 #include "core/variant/variant.h"
 
 #include <cstdint>
@@ -118,4 +119,12 @@ struct PropertyInfo {
 			class_name = p_class_name;
 		}
 	}
+
+	// The form scripts and extensions exchange: "name", "class_name",
+	// "type", "hint", "hint_string" and "usage", in that order.
+	operator Dictionary() const;
+	// Reads the keys that are present over the defaults; other keys are
+	// ignored. The resource-type hint rule of the constructor does not apply:
+	// the class name is what the dictionary gives.
+	static PropertyInfo from_dict(const Dictionary &p_dict);
 };

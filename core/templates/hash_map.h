@@ -382,6 +382,14 @@ public:
 		_grow_to(new_idx);
 	}
 
+	// For owners that reorder the elements by relinking their next/prev
+	// pointers themselves: the new first and last elements. The table refers
+	// to the elements, not to their order, so nothing else changes.
+	void set_order_ends(Element *p_head, Element *p_tail) {
+		head = p_head;
+		tail = p_tail;
+	}
+
 	Iterator begin() { return Iterator(head); }
 	Iterator end() { return Iterator(nullptr); }
 	ConstIterator begin() const { return ConstIterator(head); }
