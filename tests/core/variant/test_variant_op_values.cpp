@@ -177,6 +177,7 @@ TEST_F(VariantOperatorValues, TextInText) {
 }
 
 TEST_F(VariantOperatorValues, NameInObjectAsksForTheProperty) {
+	Object::initialize_class();
 	InProbe *probe = memnew(InProbe);
 	const Variant object(probe);
 	bool valid = false;
