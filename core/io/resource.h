@@ -25,5 +25,10 @@ public:
 	// resource is not tied to a file.
 	String get_path() const { return String(); }
 
+	// Ends the deep copy of a value: releases the calling thread's table of
+	// resources copied during it. Resources are not duplicated yet, so no
+	// table is ever made and there is nothing to release.
+	static void end_value_copy() {}
+
 	Resource() {}
 };

@@ -385,6 +385,10 @@ public:
 	// whether any of them answered. Script instances, the class database's
 	// property getters and metadata take part once they exist.
 	Variant get(const StringName &p_name, bool *r_valid = nullptr) const;
+	// The object's text form: the extension instance's text when its class
+	// answers, else the class's own (native_to_string). No script language
+	// exists yet, so no script instance supplies one.
+	String to_string();
 	ObjectVLExtension *_get_extension() const { return _extension; }
 	void *_get_extension_instance() const { return _extension_instance; }
 
@@ -513,6 +517,18 @@ struct ObjectVLExtension {
 	ObjectVLExtension(const ObjectVLExtension &) = delete;
 	ObjectVLExtension &operator=(const ObjectVLExtension &) = delete;
 };
+
+inline String Object::to_string() {
+	if (_extension && _extension->to_string) {
+		uint8_t valid = 0;
+		String text;
+		_extension->to_string(_extension_instance, &valid, &text);
+		if (valid) {
+			return text;
+		}
+	}
+	return native_to_string();
+}
 
 // The object model's steps around memnew and memdelete.
 void postinitialize_handler(Object *p_object);

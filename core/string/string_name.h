@@ -79,8 +79,8 @@ public:
 
 	// Entry identity.
 	bool operator==(const StringName &p_name) const { return _data == p_name._data; }
-	// Order of the entries' addresses, the empty name first: stable within
-	// one run, not alphabetical.
+	// The order of the entries' addresses, not of the texts: cheap, and
+	// fixed while both names live.
 	bool operator<(const StringName &p_name) const { return uintptr_t(_data) < uintptr_t(p_name._data); }
 	// Text comparisons with values that are not interned. The empty name
 	// equals the empty text.

@@ -159,6 +159,10 @@ public:
 	// Every line prefixed by its 1-based number, right-aligned in four
 	// columns, and " | ".
 	String with_line_numbers() const;
+	// Placeholder substitution: p_values is an Array (elements by index, or
+	// [key, value] pairs), a Dictionary (by key) or an Object (by property
+	// name); "_" in p_placeholder stands for the key.
+	String format(const Variant &p_values, const String &p_placeholder = "{_}") const;
 
 	// ---- Comparison ----
 	// Code points compare as unsigned 32-bit numbers; byte text compares each

@@ -215,3 +215,52 @@ String String::humanize_size(uint64_t p_size) {
 	}
 	return num(double(p_size) / double(divisor)).pad_decimals(decimals) + " " + translate_message(units[unit]);
 }
+
+// ---- Placeholder substitution ----
+
+String String::format(const Variant &p_values, const String &p_placeholder) const {
+	// Substitutions apply one after another to the growing result, so a
+	// substituted value holding a later placeholder is replaced again.
+	String new_string = *this;
+	const bool has_key = p_placeholder.contains("_");
+
+	switch (p_values.get_type()) {
+		case Variant::ARRAY: {
+			const Array values = *VariantInternal::get_array(&p_values);
+			for (int i = 0; i < values.size(); i++) {
+				const Variant &value = values[i];
+				if (value.get_type() == Variant::ARRAY) {
+					// A [key, value] pair.
+					const Array &pair = *VariantInternal::get_array(&value);
+					if (pair.size() != 2) {
+						ERR_PRINT(vformat("Invalid format: the inner Array at index %d needs to contain only 2 elements, as a key-value pair.", i));
+						continue;
+					}
+					new_string = new_string.replace(p_placeholder.replace("_", String(pair[0])), String(pair[1]));
+				} else if (has_key) {
+					new_string = new_string.replace(p_placeholder.replace("_", itos(i)), String(value));
+				} else {
+					// Without a key, successive elements fill successive
+					// occurrences.
+					new_string = new_string.replace_first(p_placeholder, String(value));
+				}
+			}
+		} break;
+		case Variant::DICTIONARY: {
+			const Dictionary values = *VariantInternal::get_dictionary(&p_values);
+			for (const Dictionary::ConstIterator &entry : values) {
+				new_string = new_string.replace(p_placeholder.replace("_", String(entry.key())), String(entry.value()));
+			}
+		} break;
+		case Variant::OBJECT: {
+			const Object *obj = p_values.get_validated_object();
+			ERR_FAIL_NULL_V(obj, new_string);
+			// Objects cannot list or read their properties by name yet, so
+			// a live object substitutes nothing.
+		} break;
+		default:
+			ERR_PRINT("Invalid type: use Array, Dictionary or Object.");
+			break;
+	}
+	return new_string;
+}

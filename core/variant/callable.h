@@ -58,7 +58,7 @@ public:
 	StringName get_method() const;
 	CallableCustom *get_custom() const;
 	int get_bound_arguments_count() const;
-	void get_bound_arguments_ref(Vector<Variant> &r_arguments) const;
+	void get_bound_arguments(Vector<Variant> &r_arguments) const;
 	Array get_bound_arguments() const;
 	int get_unbound_arguments_count() const;
 	// The Callable that signal connections compare in place of this one.
@@ -73,6 +73,8 @@ public:
 
 	// A Callable calling p_method on p_variant: a method of the object for
 	// an OBJECT or NIL value, a built-in method of the value otherwise.
+	// Built-in method callables are not available yet: for any other value
+	// this reports an error and gives a null Callable.
 	static Callable create(const Variant &p_variant, const StringName &p_method);
 
 	void operator=(const Callable &p_callable);
@@ -94,6 +96,7 @@ static_assert(sizeof(Callable) == 16);
 // count to 0 destroys it.
 class CallableCustom {
 	friend class Callable;
+	friend struct CallableTestAccess;
 	AtomicNumber<uint32_t> ref_count{ 1 };
 	bool referenced = false;
 

@@ -35,4 +35,9 @@ struct ContainerTypeValidate {
 		return type == p_other.type && class_name == p_other.class_name && script == p_other.script;
 	}
 	bool operator!=(const ContainerTypeValidate &p_other) const { return !(*this == p_other); }
+
+private:
+	// The reports carry these functions' names.
+	bool _internal_validate(Variant &r_variant, const char *p_operation) const;
+	bool _internal_validate_object(const Variant &p_variant, const char *p_operation) const;
 };

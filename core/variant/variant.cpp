@@ -251,6 +251,16 @@ void Variant::reference(const Variant &p_variant) {
 		return;
 	}
 
+	// A container or object may be what keeps the source alive (the source
+	// is one of its elements): releasing it first would leave the source
+	// dangling, so copy from a value of our own.
+	if (type == ARRAY || type == DICTIONARY || type == OBJECT || type == CALLABLE) {
+		const Variant source = p_variant;
+		clear();
+		reference(source);
+		return;
+	}
+
 	clear();
 	_zero_payload();
 	type = p_variant.type;
@@ -690,9 +700,15 @@ bool Variant::is_type_shared(Type p_type) {
 }
 
 bool Variant::is_read_only() const {
-	// Only arrays and dictionaries can be read-only, and neither can be held
-	// yet.
-	return false;
+	// Only containers can be made read-only.
+	switch (type) {
+		case ARRAY:
+			return payload_as<Array>(_data._mem)->is_read_only();
+		case DICTIONARY:
+			return payload_as<Dictionary>(_data._mem)->is_read_only();
+		default:
+			return false;
+	}
 }
 
 bool Variant::is_null() const {
@@ -758,6 +774,14 @@ bool Variant::is_zero() const {
 		case OBJECT:
 			// A freed object counts as no object.
 			return get_validated_object() == nullptr;
+		case CALLABLE:
+			return payload_as<Callable>(_data._mem)->is_null();
+		case SIGNAL:
+			return payload_as<Signal>(_data._mem)->is_null();
+		case DICTIONARY:
+			return payload_as<Dictionary>(_data._mem)->is_empty();
+		case ARRAY:
+			return payload_as<Array>(_data._mem)->is_empty();
 		case PACKED_BYTE_ARRAY:
 			return _packed<uint8_t>().is_empty();
 		case PACKED_INT32_ARRAY:

@@ -545,24 +545,3 @@ Variant::operator Dictionary() const {
 	}
 	return Dictionary();
 }
-
-// ---- Packed arrays ----
-
-#define VARIANT_PACKED_CONVERSION(m_type, m_code, m_elem)  \
-	Variant::operator m_type() const {                     \
-		if (type == m_code) {                              \
-			return _packed<m_elem>();                      \
-		}                                                  \
-		return m_type();                                   \
-	}
-VARIANT_PACKED_CONVERSION(PackedByteArray, PACKED_BYTE_ARRAY, uint8_t)
-VARIANT_PACKED_CONVERSION(PackedInt32Array, PACKED_INT32_ARRAY, int32_t)
-VARIANT_PACKED_CONVERSION(PackedInt64Array, PACKED_INT64_ARRAY, int64_t)
-VARIANT_PACKED_CONVERSION(PackedFloat32Array, PACKED_FLOAT32_ARRAY, float)
-VARIANT_PACKED_CONVERSION(PackedFloat64Array, PACKED_FLOAT64_ARRAY, double)
-VARIANT_PACKED_CONVERSION(PackedStringArray, PACKED_STRING_ARRAY, String)
-VARIANT_PACKED_CONVERSION(PackedVector2Array, PACKED_VECTOR2_ARRAY, Vector2)
-VARIANT_PACKED_CONVERSION(PackedVector3Array, PACKED_VECTOR3_ARRAY, Vector3)
-VARIANT_PACKED_CONVERSION(PackedColorArray, PACKED_COLOR_ARRAY, Color)
-VARIANT_PACKED_CONVERSION(PackedVector4Array, PACKED_VECTOR4_ARRAY, Vector4)
-#undef VARIANT_PACKED_CONVERSION

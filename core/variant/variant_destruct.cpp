@@ -20,6 +20,11 @@ void register_destructor_table() {
 	// checks); a null name releases nothing.
 	ptr_destructors[Variant::STRING_NAME] = &destruct<StringName>;
 	ptr_destructors[Variant::NODE_PATH] = &destruct<NodePath>;
+	ptr_destructors[Variant::CALLABLE] = &destruct<Callable>;
+	// Releases the name as above; the object id is plain data.
+	ptr_destructors[Variant::SIGNAL] = &destruct<Signal>;
+	ptr_destructors[Variant::DICTIONARY] = &destruct<Dictionary>;
+	ptr_destructors[Variant::ARRAY] = &destruct<Array>;
 	ptr_destructors[Variant::PACKED_BYTE_ARRAY] = &destruct<PackedByteArray>;
 	ptr_destructors[Variant::PACKED_INT32_ARRAY] = &destruct<PackedInt32Array>;
 	ptr_destructors[Variant::PACKED_INT64_ARRAY] = &destruct<PackedInt64Array>;

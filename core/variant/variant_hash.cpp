@@ -154,7 +154,8 @@ bool is_text(Variant::Type p_type) {
 } //namespace
 
 uint32_t Variant::recursive_hash(int32_t p_recursion_count) const {
-	(void)p_recursion_count; // Only containers use it.
+	// Only containers use the count: they raise it for their elements and
+	// stop at their limit, so a value containing itself still hashes.
 	switch (type) {
 		case NIL:
 			return 0;
@@ -247,11 +248,20 @@ uint32_t Variant::recursive_hash(int32_t p_recursion_count) const {
 		case OBJECT:
 			return hash_mix64(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(_get_obj().obj)));
 		case CALLABLE:
-		case SIGNAL:
+			return VariantInternal::get_callable(this)->hash();
+		case SIGNAL: {
+			// The name's hash, then both halves of the object id; no final
+			// mix.
+			const Signal &s = *VariantInternal::get_signal(this);
+			const uint64_t id = uint64_t(s.get_object_id());
+			uint32_t h = s.get_name().hash();
+			h = hash_murmur3_word(uint32_t(id), h);
+			return hash_murmur3_word(uint32_t(id >> 32), h);
+		}
 		case DICTIONARY:
+			return VariantInternal::get_dictionary(this)->recursive_hash(p_recursion_count);
 		case ARRAY:
-			// These types cannot be held yet.
-			return 0;
+			return VariantInternal::get_array(this)->recursive_hash(p_recursion_count);
 		case PACKED_BYTE_ARRAY:
 			return hash_packed_bytes(_packed<uint8_t>());
 		case PACKED_INT32_ARRAY:
@@ -288,7 +298,6 @@ uint32_t Variant::recursive_hash(int32_t p_recursion_count) const {
 }
 
 bool Variant::hash_compare(const Variant &p_variant, int32_t p_recursion_count, bool p_semantic_comparison) const {
-	(void)p_recursion_count; // Only containers use it.
 	if (type != p_variant.type) {
 		return false;
 	}
@@ -350,11 +359,14 @@ bool Variant::hash_compare(const Variant &p_variant, int32_t p_recursion_count, 
 			// Freed objects resolve to null, so two freed values are equal.
 			return get_validated_object() == p_variant.get_validated_object();
 		case CALLABLE:
+			return *VariantInternal::get_callable(this) == *VariantInternal::get_callable(&p_variant);
 		case SIGNAL:
+			return *VariantInternal::get_signal(this) == *VariantInternal::get_signal(&p_variant);
+		// Containers compare their elements one level deeper.
 		case DICTIONARY:
+			return VariantInternal::get_dictionary(this)->recursive_equal(*VariantInternal::get_dictionary(&p_variant), p_recursion_count + 1);
 		case ARRAY:
-			// These types cannot be held yet.
-			return true;
+			return VariantInternal::get_array(this)->recursive_equal(*VariantInternal::get_array(&p_variant), p_recursion_count + 1);
 		case PACKED_BYTE_ARRAY:
 			return packed_bytes_equal(_packed<uint8_t>(), p_variant._packed<uint8_t>());
 		case PACKED_INT32_ARRAY:
@@ -388,6 +400,13 @@ bool Variant::identity_compare(const Variant &p_variant) const {
 	}
 	if (type == OBJECT) {
 		return _get_obj().id == p_variant._get_obj().id;
+	}
+	// Containers are identical only when they share one record.
+	if (type == DICTIONARY) {
+		return VariantInternal::get_dictionary(this)->id() == VariantInternal::get_dictionary(&p_variant)->id();
+	}
+	if (type == ARRAY) {
+		return VariantInternal::get_array(this)->id() == VariantInternal::get_array(&p_variant)->id();
 	}
 	if (type >= PACKED_BYTE_ARRAY && type < VARIANT_MAX) {
 		return _data.packed_array == p_variant._data.packed_array;
@@ -426,8 +445,11 @@ bool Variant::operator<(const Variant &p_variant) const {
 			return *reinterpret_cast<const Vector4i *>(_data._mem) < *reinterpret_cast<const Vector4i *>(p_variant._data._mem);
 		case RID:
 			return reinterpret_cast<const ::RID *>(_data._mem)->get_id() < reinterpret_cast<const ::RID *>(p_variant._data._mem)->get_id();
+		case ARRAY:
+			return *VariantInternal::get_array(this) < *VariantInternal::get_array(&p_variant);
 		default:
-			// Types without an ordering are never less than each other.
+			// Types without an ordering (dictionaries, callables and signals
+			// among them) are never less than each other.
 			return false;
 	}
 }

@@ -2,6 +2,7 @@
 
 #include "core/object/object.h"
 #include "core/object/object_id.h"
+#include "core/io/resource.h"
 #include "core/object/ref_counted.h"
 
 // Object values: the id decides whether the value holds a reference and is
@@ -122,9 +123,7 @@ String Variant::_stringify_object() const {
 			return "<Freed Object>";
 		}
 	}
-	// The class's own text form; scripts and extensions cannot supply one
-	// until objects can run scripts.
-	return "<" + String(object->get_class_name()) + "#" + String::num_uint64(uint64_t(object->get_instance_id())) + ">";
+	return object->to_string();
 }
 
 // ---- Calls through objects ----
@@ -143,6 +142,18 @@ String Variant::_stringify_object() const {
 }
 
 String Variant::_call_error_base_text(Object *p_base) {
-	// Objects have no scripts yet, so the script file part never applies.
-	return String(p_base->get_class_name()) + "::";
+	String base = p_base->get_class_name();
+	// The script value holds its own counted reference while the path is
+	// read (a dying script resolves to null here); a script that is not a
+	// resource, or lives inside another resource ("::" in its path), adds
+	// nothing.
+	const Variant script = p_base->get_script();
+	const Resource *resource = Object::cast_to<Resource>(script.get_validated_object());
+	if (resource != nullptr) {
+		const String path = resource->get_path();
+		if (path.is_resource_file()) {
+			base += "(" + path.get_file() + ")";
+		}
+	}
+	return base + "::";
 }

@@ -43,6 +43,19 @@ String stringify_list(const Vector<TElem> &p_list, int p_recursion_count) {
 	return text;
 }
 
+String stringify_array(const Array &p_array, int p_recursion_count) {
+	String text = "[";
+	const int size = p_array.size();
+	for (int i = 0; i < size; i++) {
+		if (i > 0) {
+			text += ", ";
+		}
+		text += stringify_element(p_array[i], p_recursion_count);
+	}
+	text += "]";
+	return text;
+}
+
 } // namespace
 
 String Variant::stringify(int p_recursion_count) const {
@@ -97,6 +110,38 @@ String Variant::stringify(int p_recursion_count) const {
 			return "RID(" + String::num_int64(int64_t(payload<::RID>(_data._mem).get_id())) + ")";
 		case OBJECT:
 			return _stringify_object();
+		case CALLABLE:
+			return *VariantInternal::get_callable(this);
+		case SIGNAL:
+			return *VariantInternal::get_signal(this);
+		case DICTIONARY: {
+			// Arrays and dictionaries share one count, so nesting either
+			// inside the other stops at the same depth.
+			const int recursion_count = p_recursion_count;
+			ERR_FAIL_COND_V_MSG(recursion_count > 100, "{ ... }", "Maximum dictionary recursion reached!");
+			const Dictionary &dict = *VariantInternal::get_dictionary(this);
+			// The dictionary's own entry order; the text form never sorts.
+			String text = "{ ";
+			bool first = true;
+			for (const Dictionary::ConstIterator &entry : dict) {
+				if (!first) {
+					text += ", ";
+				}
+				first = false;
+				text += stringify_element(entry.key(), recursion_count + 1);
+				text += ": ";
+				text += stringify_element(entry.value(), recursion_count + 1);
+			}
+			text += " }";
+			return text;
+		}
+		case ARRAY: {
+			const int recursion_count = p_recursion_count;
+			ERR_FAIL_COND_V_MSG(recursion_count > 100, "[...]", "Maximum array recursion reached!");
+			// A shared copy keeps the record alive while it is printed.
+			const Array array = *VariantInternal::get_array(this);
+			return stringify_array(array, recursion_count + 1);
+		}
 		case PACKED_BYTE_ARRAY:
 			return stringify_list<int64_t>(_packed<uint8_t>(), p_recursion_count);
 		case PACKED_INT32_ARRAY:

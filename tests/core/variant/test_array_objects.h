@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/object/ref_counted.h"
+#include "core/object/script_language.h"
+#include "core/variant/variant.h"
+
+#include <gtest/gtest.h>
+
+// Classes for the object and script checks of typed containers:
+//   ArrayTestBase <- ArrayTestDerived, and the unrelated ArrayTestOther.
+class ArrayTestBase : public RefCounted {
+	VLCLASS(ArrayTestBase, RefCounted);
+};
+
+class ArrayTestDerived : public ArrayTestBase {
+	VLCLASS(ArrayTestDerived, ArrayTestBase);
+};
+
+class ArrayTestOther : public RefCounted {
+	VLCLASS(ArrayTestOther, RefCounted);
+};
+
+// A script whose ancestry is a plain chain of parents.
+class ArrayTestScript : public Script {
+	VLCLASS(ArrayTestScript, Script);
+
+public:
+	Ref<ArrayTestScript> parent;
+
+	bool inherits_script(const Ref<Script> &p_script) const override {
+		for (const ArrayTestScript *s = this; s != nullptr; s = s->parent.ptr()) {
+			if (s == p_script.ptr()) {
+				return true;
+			}
+		}
+		return false;
+	}
+	StringName get_global_name() const override { return StringName(); }
+};
+
+inline Ref<ArrayTestScript> make_test_script(const Ref<ArrayTestScript> &p_parent = Ref<ArrayTestScript>()) {
+	Ref<ArrayTestScript> script;
+	script.instantiate();
+	script->parent = p_parent;
+	return script;
+}
+
+// A value holding a new object of class T (the value owns it).
+template <typename T>
+Variant new_object() {
+	return Variant(static_cast<Object *>(memnew(T)));
+}
+
+// The Array an ARRAY value holds (the record itself, not a conversion).
+inline const Array &array_of(const Variant &p_value) {
+	EXPECT_EQ(p_value.get_type(), Variant::ARRAY);
+	return *VariantInternal::get_array(&p_value);
+}
