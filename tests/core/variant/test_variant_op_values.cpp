@@ -271,6 +271,18 @@ TEST_F(VariantOperatorValues, ValuesInArraysAndDictionaries) {
 	}
 	EXPECT_FALSE(Variant(Array()).in(Variant()));
 
+	// A typed Array checks the value by its element rule first, and
+	// refuses (with a report) what it cannot hold.
+	Array floats;
+	floats.set_typed(Variant::FLOAT, StringName(), Variant());
+	floats.push_back(1.0);
+	EXPECT_TRUE(bool(eval(Variant::OP_IN, 1.0, floats)));
+	bool refused = true;
+	const auto reports = reports_of([&] { refused = eval(Variant::OP_IN, String("x"), floats); });
+	EXPECT_FALSE(refused);
+	ASSERT_FALSE(reports.empty());
+	EXPECT_NE(reports[0].find("Attempted to find a variable of type 'String'"), std::string::npos) << reports[0];
+
 	Dictionary dictionary;
 	dictionary[Variant(String("key"))] = 1;
 	dictionary[Variant(7)] = Variant();
