@@ -1,7 +1,7 @@
 // Array beside a bare Vector<Variant> on the same integer data: appending,
 // indexed reading and iteration, at 10^3 and 10^6 elements. An Array adds
-// the handle indirection, the read-only check and the element rule to each
-// write; reads go straight to the shared buffer.
+// the handle indirection, the read-only check and the element rule's check
+// to each write; reads go straight to the shared buffer.
 
 #include "core/variant/array.h"
 #include "core/variant/variant.h"
@@ -49,21 +49,6 @@ void BM_Array_PushBack(benchmark::State &p_state) {
 	p_state.SetItemsProcessed(p_state.iterations() * n);
 }
 BENCHMARK(BM_Array_PushBack)->Apply(array_sizes);
-
-// The element rule accepts each int as it is.
-void BM_TypedArray_PushBack(benchmark::State &p_state) {
-	const int64_t n = p_state.range(0);
-	for (auto _ : p_state) {
-		Array a;
-		a.set_typed(Variant::INT, StringName(), Variant());
-		for (int64_t i = 0; i < n; i++) {
-			a.push_back(i);
-		}
-		benchmark::DoNotOptimize(a.span().ptr());
-	}
-	p_state.SetItemsProcessed(p_state.iterations() * n);
-}
-BENCHMARK(BM_TypedArray_PushBack)->Apply(array_sizes);
 
 void BM_VectorVariant_PushBack(benchmark::State &p_state) {
 	const int64_t n = p_state.range(0);

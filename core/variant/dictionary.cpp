@@ -727,11 +727,14 @@ Dictionary Dictionary::recursive_duplicate(bool p_deep, int p_deep_subresources_
 		}
 		return n;
 	}
-	p_recursion_count++;
 	for (const Entry &E : _p->variant_map) {
-		const Variant value = E.value.recursive_duplicate(true, p_deep_subresources_mode, p_recursion_count);
-		const Variant key = E.key.recursive_duplicate(true, p_deep_subresources_mode, p_recursion_count);
+		const Variant value = E.value.recursive_duplicate(true, p_deep_subresources_mode, p_recursion_count + 1);
+		const Variant key = E.key.recursive_duplicate(true, p_deep_subresources_mode, p_recursion_count + 1);
 		n[key] = value;
+	}
+	if (p_recursion_count == 0) {
+		// The outermost copy ends the resource copies made on the way.
+		Resource::end_value_copy();
 	}
 	return n;
 }

@@ -20,9 +20,11 @@ String Variant::get_call_error_text(Object *p_base, const StringName &p_method, 
 			err_text = "Method not found";
 			break;
 		case Callable::CallError::CALL_ERROR_INVALID_ARGUMENT: {
-			// The callee counted the same argument list, so the index names
-			// one of the given arguments.
-			const String from = p_argptrs ? get_type_name(p_argptrs[ce.argument]->get_type()) : String("[missing argptr, type unknown]");
+			// The callee counted the same argument list, so the index should
+			// name one of the given arguments; a record that does not is
+			// never read past the list.
+			const bool known = p_argptrs != nullptr && ce.argument >= 0 && ce.argument < p_argcount;
+			const String from = known ? get_type_name(p_argptrs[ce.argument]->get_type()) : String("[missing argptr, type unknown]");
 			err_text = "Cannot convert argument " + itos(ce.argument + 1) + " from " + from + " to " + type_name_of_code(ce.expected);
 		} break;
 		case Callable::CallError::CALL_ERROR_TOO_MANY_ARGUMENTS:

@@ -1,6 +1,8 @@
 #include "core/object/method_info.h"
 
 #include "core/templates/hashfuncs.h"
+#include "core/variant/array.h"
+#include "core/variant/dictionary.h"
 #include "object_test_utils.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,115 @@ TEST_F(Descriptions, SignatureHashIgnoresNamesHintsAndUsage) {
 	expected = hash_murmur3_word(0, expected);
 	expected = hash_murmur3_word(0, expected);
 	EXPECT_EQ(with_default.get_signature_hash(), hash_murmur3_finish(expected));
+}
+
+// The keys of a dictionary in order, as UTF-8.
+std::vector<std::string> key_names(const Dictionary &p_dict) {
+	std::vector<std::string> out;
+	for (const Variant &key : p_dict.get_key_list()) {
+		out.push_back(String(key).utf8().get_data());
+	}
+	return out;
+}
+
+TEST_F(Descriptions, PropertyDictionaryForm) {
+	const PropertyInfo empty = PropertyInfo::from_dict(Dictionary());
+	EXPECT_EQ(empty.type, Variant::NIL);
+	EXPECT_TRUE(empty.name.is_empty());
+	EXPECT_TRUE(empty.class_name.is_empty());
+	EXPECT_EQ(empty.hint, PROPERTY_HINT_NONE);
+	EXPECT_TRUE(empty.hint_string.is_empty());
+	EXPECT_EQ(empty.usage, 6u);
+	const Dictionary empty_form = empty;
+	EXPECT_EQ(key_names(empty_form), (std::vector<std::string>{ "name", "class_name", "type", "hint", "hint_string", "usage" }));
+
+	const PropertyInfo node(Variant::OBJECT, "target", PROPERTY_HINT_NODE_TYPE, "Node", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_SECRET, "Node");
+	const Dictionary form = node;
+	EXPECT_EQ(form["name"], Variant("target"));
+	EXPECT_EQ(form["class_name"].get_type(), Variant::STRING_NAME);
+	EXPECT_EQ(form["class_name"], Variant(StringName("Node")));
+	EXPECT_EQ(form["type"], Variant(int(Variant::OBJECT)));
+	EXPECT_EQ(form["hint"], Variant(int(PROPERTY_HINT_NODE_TYPE)));
+	EXPECT_EQ(form["hint_string"], Variant("Node"));
+	EXPECT_EQ(form["usage"], Variant(0x20000006));
+
+	const PropertyInfo back = PropertyInfo::from_dict(form);
+	EXPECT_EQ(back.type, node.type);
+	EXPECT_EQ(back.name, node.name);
+	EXPECT_EQ(back.class_name, node.class_name);
+	EXPECT_EQ(back.hint, node.hint);
+	EXPECT_EQ(back.hint_string, node.hint_string);
+	EXPECT_EQ(back.usage, node.usage);
+
+	// The resource hint names the class only at construction.
+	Dictionary resource;
+	resource["hint"] = int(PROPERTY_HINT_RESOURCE_TYPE);
+	resource["hint_string"] = "Texture2D";
+	resource["unknown"] = 1;
+	EXPECT_TRUE(PropertyInfo::from_dict(resource).class_name.is_empty());
+
+	// Values of other types read as zero or empty; the usage reads the full
+	// 32 bits.
+	Dictionary odd;
+	odd["type"] = "text";
+	odd["name"] = 5;
+	odd["usage"] = int64_t(0x80000000u);
+	const PropertyInfo read = PropertyInfo::from_dict(odd);
+	EXPECT_EQ(read.type, Variant::NIL);
+	EXPECT_EQ(read.name, "5");
+	EXPECT_EQ(read.usage, 0x80000000u);
+}
+
+TEST_F(Descriptions, MethodDictionaryForm) {
+	MethodInfo method("move", { PropertyInfo(Variant::VECTOR2, "by"), PropertyInfo(Variant::FLOAT, "speed") });
+	method.return_value = PropertyInfo(Variant::BOOL, "");
+	method.flags = METHOD_FLAG_NORMAL | METHOD_FLAG_CONST;
+	method.id = 12;
+	method.default_arguments.push_back(Variant(1.5));
+	method.return_value_metadata = 3;
+	method.arguments_metadata.push_back(1);
+
+	const Dictionary form = method;
+	EXPECT_EQ(key_names(form), (std::vector<std::string>{ "name", "args", "default_args", "flags", "id", "return" }));
+	const Array args = form["args"];
+	EXPECT_EQ(args.get_typed_builtin(), uint32_t(Variant::DICTIONARY));
+	EXPECT_TRUE(args.get_typed_class_name().is_empty());
+	ASSERT_EQ(args.size(), 2);
+	EXPECT_EQ(Dictionary(args[1])["name"], Variant("speed"));
+	const Array defaults = form["default_args"];
+	EXPECT_FALSE(defaults.is_typed());
+	EXPECT_EQ(defaults, Array({ Variant(1.5) }));
+	EXPECT_EQ(form["flags"], Variant(5));
+	EXPECT_EQ(form["id"], Variant(12));
+	EXPECT_EQ(Dictionary(form["return"])["type"], Variant(int(Variant::BOOL)));
+
+	// Everything comes back but the id and the metadata codes.
+	const MethodInfo back = MethodInfo::from_dict(form);
+	EXPECT_EQ(back.name, "move");
+	ASSERT_EQ(back.arguments.size(), 2);
+	EXPECT_EQ(back.arguments[0].type, Variant::VECTOR2);
+	EXPECT_EQ(back.arguments[1].name, "speed");
+	ASSERT_EQ(back.default_arguments.size(), 1);
+	EXPECT_EQ(back.default_arguments[0], Variant(1.5));
+	EXPECT_EQ(back.return_value.type, Variant::BOOL);
+	EXPECT_EQ(back.flags, 5u);
+	EXPECT_EQ(back.id, 0);
+	EXPECT_EQ(back.return_value_metadata, 0);
+	EXPECT_TRUE(back.arguments_metadata.is_empty());
+	EXPECT_EQ(back.get_signature_hash(), method.get_signature_hash());
+
+	// An argument that is not a dictionary reads as the default description.
+	Dictionary loose;
+	Array loose_args;
+	loose_args.push_back(7);
+	loose["args"] = loose_args;
+	const MethodInfo read = MethodInfo::from_dict(loose);
+	ASSERT_EQ(read.arguments.size(), 1);
+	EXPECT_EQ(read.arguments[0].type, Variant::NIL);
+	EXPECT_TRUE(read.arguments[0].name.is_empty());
+	EXPECT_EQ(read.arguments[0].usage, 6u);
+	EXPECT_EQ(read.flags, uint32_t(METHOD_FLAGS_DEFAULT));
+	EXPECT_TRUE(read.name.is_empty());
 }
 
 } // namespace

@@ -20,7 +20,10 @@ namespace {
 
 class ArrayTest : public testing::Test {
 protected:
-	void SetUp() override { object_test_setup(); }
+	void SetUp() override {
+		object_test_setup();
+		register_array_test_classes();
+	}
 };
 
 // The elements as their text forms, for compact comparisons.

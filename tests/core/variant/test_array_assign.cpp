@@ -21,7 +21,10 @@ namespace {
 
 class ArrayCopy : public testing::Test {
 protected:
-	void SetUp() override { object_test_setup(); }
+	void SetUp() override {
+		object_test_setup();
+		register_array_test_classes();
+	}
 };
 
 std::vector<std::string> texts(const Array &p_array) {

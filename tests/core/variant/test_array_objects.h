@@ -38,6 +38,14 @@ public:
 	StringName get_global_name() const override { return StringName(); }
 };
 
+// Classes enter the class database with their first instance; rules that
+// name a class may be asked about it before any exists.
+inline void register_array_test_classes() {
+	ArrayTestDerived::initialize_class();
+	ArrayTestOther::initialize_class();
+	ArrayTestScript::initialize_class();
+}
+
 inline Ref<ArrayTestScript> make_test_script(const Ref<ArrayTestScript> &p_parent = Ref<ArrayTestScript>()) {
 	Ref<ArrayTestScript> script;
 	script.instantiate();

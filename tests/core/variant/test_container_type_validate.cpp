@@ -17,7 +17,10 @@ namespace {
 
 class ContainerRule : public testing::Test {
 protected:
-	void SetUp() override { object_test_setup(); }
+	void SetUp() override {
+		object_test_setup();
+		register_array_test_classes();
+	}
 };
 
 ContainerTypeValidate rule(Variant::Type p_type, const StringName &p_class = StringName(), const Ref<Script> &p_script = Ref<Script>()) {

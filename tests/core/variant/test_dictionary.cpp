@@ -2,6 +2,7 @@
 
 #include "core/math/transform_2d.h"
 #include "core/object/object.h"
+#include "core/object/script_language.h"
 #include "core/templates/hashfuncs.h"
 #include "core/variant/array.h"
 #include "core/variant/container_type_validate.h"
@@ -21,10 +22,33 @@ using testing::HasSubstr;
 
 namespace {
 
+class DictBase : public Object {
+	VLCLASS(DictBase, Object);
+};
+
+class DictDerived : public DictBase {
+	VLCLASS(DictDerived, DictBase);
+};
+
+// A script that inherits only from itself.
+class DictScript : public Script {
+	VLCLASS(DictScript, Script);
+
+public:
+	bool inherits_script(const Ref<Script> &p_script) const override { return p_script.ptr() == this; }
+	StringName get_global_name() const override { return StringName(); }
+};
+
 class DictionaryTest : public testing::Test {
 protected:
-	void SetUp() override { StringName::setup(); }
-	void TearDown() override { StringName::cleanup(); }
+	void SetUp() override {
+		StringName::setup();
+		register_operator_table();
+	}
+	void TearDown() override {
+		unregister_operator_table();
+		StringName::cleanup();
+	}
 };
 
 // The keys in order, as their text forms.
@@ -327,13 +351,13 @@ TEST_F(DictionaryTest, TypedKeysRefuseOtherTypesWithTwoReports) {
 	};
 	const Variant text("1");
 	const Case cases[] = {
-		{ "set", "set|Condition \"!_p->typed_key.validate(key, \\\"set\\\")\" is true. Returning: false|", [&] { EXPECT_FALSE(d.set(text, 1)); } },
-		{ "get_valid", "get_valid|Condition \"!_p->typed_key.validate(key, \\\"get_valid\\\")\" is true. Returning: Variant()|", [&] { EXPECT_EQ(d.get_valid(text).get_type(), Variant::NIL); } },
-		{ "get", "get|Condition \"!_p->typed_key.validate(key, \\\"get\\\")\" is true. Returning: p_default|", [&] { EXPECT_EQ(d.get(text, 4), Variant(4)); } },
-		{ "get", "get_or_add|Condition \"!_p->typed_key.validate(key, \\\"get\\\")\" is true. Returning: p_default|", [&] { EXPECT_EQ(d.get_or_add(text, 4), Variant(4)); } },
-		{ "use 'has'", "has|Condition \"!_p->typed_key.validate(key, \\\"use 'has'\\\")\" is true. Returning: false|", [&] { EXPECT_FALSE(d.has(text)); } },
-		{ "erase", "erase|Condition \"!_p->typed_key.validate(key, \\\"erase\\\")\" is true. Returning: false|", [&] { EXPECT_FALSE(d.erase(text)); } },
-		{ "next", "next|Condition \"!_p->typed_key.validate(key, \\\"next\\\")\" is true. Returning: nullptr|", [&] { EXPECT_EQ(d.next(&text), nullptr); } },
+		{ "set", "set|Condition \"!_p->typed_key.validate(key, \"set\")\" is true. Returning: false|", [&] { EXPECT_FALSE(d.set(text, 1)); } },
+		{ "get_valid", "get_valid|Condition \"!_p->typed_key.validate(key, \"get_valid\")\" is true. Returning: Variant()|", [&] { EXPECT_EQ(d.get_valid(text).get_type(), Variant::NIL); } },
+		{ "get", "get|Condition \"!_p->typed_key.validate(key, \"get\")\" is true. Returning: p_default|", [&] { EXPECT_EQ(d.get(text, 4), Variant(4)); } },
+		{ "get", "get_or_add|Condition \"!_p->typed_key.validate(key, \"get\")\" is true. Returning: p_default|", [&] { EXPECT_EQ(d.get_or_add(text, 4), Variant(4)); } },
+		{ "use 'has'", "has|Condition \"!_p->typed_key.validate(key, \"use 'has'\")\" is true. Returning: false|", [&] { EXPECT_FALSE(d.has(text)); } },
+		{ "erase", "erase|Condition \"!_p->typed_key.validate(key, \"erase\")\" is true. Returning: false|", [&] { EXPECT_FALSE(d.erase(text)); } },
+		{ "next", "next|Condition \"!_p->typed_key.validate(key, \"next\")\" is true. Returning: nullptr|", [&] { EXPECT_EQ(d.next(&text), nullptr); } },
 		{ "getptr", nullptr, [&] { EXPECT_EQ(d.getptr(text), nullptr); } },
 		{ "use `operator[]`", nullptr, [&] { EXPECT_EQ(d[text].get_type(), Variant::NIL); } },
 	};
@@ -350,7 +374,7 @@ TEST_F(DictionaryTest, TypedKeysRefuseOtherTypesWithTwoReports) {
 	Array keys;
 	keys.push_back(text);
 	const std::vector<std::string> has_all = reports_of([&] { EXPECT_FALSE(d.has_all(keys)); });
-	EXPECT_THAT(has_all, ElementsAre(HasSubstr(rule_text("use 'has_all'")), "has_all|Condition \"!_p->typed_key.validate(key, \\\"use 'has_all'\\\")\" is true. Returning: false|"));
+	EXPECT_THAT(has_all, ElementsAre(HasSubstr(rule_text("use 'has_all'")), "has_all|Condition \"!_p->typed_key.validate(key, \"use 'has_all'\")\" is true. Returning: false|"));
 	EXPECT_TRUE(d.is_empty());
 
 	// Keys of the rule's own type pass unchanged.
@@ -362,11 +386,11 @@ TEST_F(DictionaryTest, TypedValuesRefuseOtherTypes) {
 	Dictionary d = typed(Variant::NIL, Variant::INT);
 	const std::string rule = "into a TypedDictionary.Value of type 'int'.";
 	EXPECT_THAT(reports_of([&] { EXPECT_FALSE(d.set("k", "text")); }),
-			ElementsAre(HasSubstr("Attempted to set a variable of type 'String' " + rule), "set|Condition \"!_p->typed_value.validate(value, \\\"set\\\")\" is true. Returning: false|"));
+			ElementsAre(HasSubstr("Attempted to set a variable of type 'String' " + rule), "set|Condition \"!_p->typed_value.validate(value, \"set\")\" is true. Returning: false|"));
 	EXPECT_THAT(reports_of([&] { EXPECT_EQ(d.get_or_add("k", "text"), Variant("text")); }),
-			ElementsAre(HasSubstr("Attempted to add a variable of type 'String' " + rule), "get_or_add|Condition \"!_p->typed_value.validate(value, \\\"add\\\")\" is true. Returning: value|"));
+			ElementsAre(HasSubstr("Attempted to add a variable of type 'String' " + rule), "get_or_add|Condition \"!_p->typed_value.validate(value, \"add\")\" is true. Returning: value|"));
 	EXPECT_THAT(reports_of([&] { EXPECT_EQ(d.find_key("text").get_type(), Variant::NIL); }),
-			ElementsAre(HasSubstr("Attempted to find_key a variable of type 'String' " + rule), "find_key|Condition \"!_p->typed_value.validate(value, \\\"find_key\\\")\" is true. Returning: Variant()|"));
+			ElementsAre(HasSubstr("Attempted to find_key a variable of type 'String' " + rule), "find_key|Condition \"!_p->typed_value.validate(value, \"find_key\")\" is true. Returning: Variant()|"));
 	EXPECT_TRUE(d.is_empty());
 }
 
@@ -400,7 +424,7 @@ TEST_F(DictionaryTest, MergeStopsAtTheFirstRefusal) {
 	const Dictionary other = { { "a", 1 }, { "b", "refused" }, { "c", 3 } };
 	const std::vector<std::string> reports = reports_of([&] { d.merge(other, false); });
 	EXPECT_THAT(reports, ElementsAre(HasSubstr("Attempted to merge a variable of type 'String' into a TypedDictionary.Value of type 'int'."),
-								 "merge|Condition \"!_p->typed_value.validate(value, \\\"merge\\\")\" is true.|"));
+								 "merge|Condition \"!_p->typed_value.validate(value, \"merge\")\" is true.|"));
 	EXPECT_THAT(key_texts(d), ElementsAre("b", "a")) << "entries merged before the refusal stay";
 	EXPECT_EQ(d["b"], Variant(1));
 }
@@ -438,6 +462,23 @@ TEST_F(DictionaryTest, SetTypedRefusals) {
 	EXPECT_FALSE(d.is_typed_key());
 	EXPECT_TRUE(d.is_typed_value());
 	EXPECT_TRUE(d.is_typed());
+}
+
+TEST_F(DictionaryTest, SetTypedScriptsNeedAClassName) {
+	const Ref<DictScript> script = memnew(DictScript);
+	const std::string message = "Script class can only be set together with base class name.";
+	Dictionary d;
+	EXPECT_THAT(reports_of([&] { d.set_typed(Variant::OBJECT, StringName(), Variant(script), Variant::NIL, StringName(), Variant()); }),
+			ElementsAre("set_typed|Condition \"key_script.is_valid() && p_key_class_name == StringName()\" is true.|" + message));
+	EXPECT_THAT(reports_of([&] { d.set_typed(Variant::NIL, StringName(), Variant(), Variant::OBJECT, StringName(), Variant(script)); }),
+			ElementsAre("set_typed|Condition \"value_script.is_valid() && p_value_class_name == StringName()\" is true.|" + message));
+	EXPECT_FALSE(d.is_typed());
+
+	// A value that is no script counts as none.
+	d.set_typed(Variant::OBJECT, StringName(), Variant(5), Variant::OBJECT, "Object", Variant(script));
+	EXPECT_EQ(d.get_typed_key_script().get_validated_object(), nullptr);
+	EXPECT_EQ(d.get_typed_value_script().get_validated_object(), script.ptr());
+	EXPECT_EQ(d.get_value_type().script, script);
 }
 
 TEST_F(DictionaryTest, TypedQueriesAndTypedKeyAndValueLists) {
@@ -527,6 +568,29 @@ TEST_F(DictionaryTest, AssignIntoObjectKeysChecksEachKey) {
 	EXPECT_THAT(reports_of([&] { d.assign(source); }), ElementsAre("assign|Method/function failed.|Unable to convert key from \"int\" to \"Object\"."));
 	EXPECT_EQ(d.size(), 2);
 	memdelete(object);
+}
+
+TEST_F(DictionaryTest, AssignFromABaseClassChecksEachObjectKey) {
+	DictBase *base = memnew(DictBase);
+	DictDerived *derived = memnew(DictDerived);
+	Dictionary source;
+	source.set_typed(Variant::OBJECT, "DictBase", Variant(), Variant::NIL, StringName(), Variant());
+	source[Variant(derived)] = 1;
+	source[Variant()] = 2;
+	Dictionary d;
+	d.set_typed(Variant::OBJECT, "DictDerived", Variant(), Variant::NIL, StringName(), Variant());
+	d.assign(source);
+	EXPECT_EQ(d.size(), 2) << "a subclass object and Nil pass";
+
+	source[Variant(base)] = 3;
+	EXPECT_THAT(reports_of([&] { d.assign(source); }),
+			ElementsAre("_internal_validate_object|Method/function failed. Returning: false|Attempted to assign an object of type 'DictBase' into a TypedDictionary.Key, which does not inherit from 'DictDerived'.",
+					"assign|Method/function failed.|Unable to convert key from \"Object\" to \"Object\"."));
+	EXPECT_EQ(d.size(), 2);
+	d.clear();
+	source.clear();
+	memdelete(base);
+	memdelete(derived);
 }
 
 TEST_F(DictionaryTest, TypedConstructorAssignsUnderTheNewRules) {
@@ -659,7 +723,7 @@ TEST_F(DictionaryTest, SortOrdersByKeyAndKeepsIncomparableKeysInPlace) {
 	const Case cases[] = {
 		{ "texts", { { "b", 1 }, { "a", 2 }, { "c", 3 } }, { "a", "b", "c" } },
 		{ "incomparable neighbours", { { 2, "x" }, { "a", "y" }, { 1, "z" } }, { "2", "a", "1" } },
-		{ "equal int and float stay in order", { { 1.0, "f" }, { 0, "z" }, { 1, "i" } }, { "1.0", "0", "1" } },
+		{ "equal int and float stay in order", { { 1.0, "f" }, { 0, "z" }, { 1, "i" } }, { "0", "1.0", "1" } },
 	};
 	for (const Case &c : cases) {
 		Dictionary d = c.input;

@@ -345,4 +345,89 @@ TEST(Variant, SharedTypesAndNullTests) {
 	EXPECT_FALSE(was_freed);
 }
 
+TEST_F(VariantWithNames, ZeroAndOneOfContainersCallablesAndSignals) {
+	struct Case {
+		const char *what;
+		Variant value;
+		bool zero;
+	};
+	const Case cases[] = {
+		{ "empty array", Array(), true },
+		{ "array", Array{ 0 }, false },
+		{ "empty dictionary", Dictionary(), true },
+		{ "dictionary", Dictionary{ { 0, 0 } }, false },
+		{ "null callable", Callable(), true },
+		{ "callable", Callable(ObjectID(uint64_t(3)), StringName("run")), false },
+		{ "empty signal", Signal(), true },
+		{ "signal without object", Signal(ObjectID(), StringName("hit")), false },
+		{ "signal without name", Signal(ObjectID(uint64_t(3)), StringName()), false },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		EXPECT_EQ(c.value.is_zero(), c.zero);
+		// These types count as one whenever they are not zero.
+		EXPECT_EQ(c.value.is_one(), !c.zero);
+		EXPECT_EQ(c.value.booleanize(), !c.zero);
+	}
+}
+
+TEST_F(VariantWithNames, ReadOnlyStateAndSharingOfContainers) {
+	Array array{ 1 };
+	Dictionary dict{ { 1, 2 } };
+	const Variant va(array);
+	const Variant vd(dict);
+	EXPECT_FALSE(va.is_read_only());
+	EXPECT_FALSE(vd.is_read_only());
+	// The value shares the record, so it sees the change.
+	array.make_read_only();
+	dict.make_read_only();
+	EXPECT_TRUE(va.is_read_only());
+	EXPECT_TRUE(vd.is_read_only());
+	EXPECT_TRUE(va.is_shared());
+	EXPECT_TRUE(vd.is_shared());
+	EXPECT_FALSE(Variant(Callable()).is_shared());
+	EXPECT_FALSE(Variant(Signal()).is_shared());
+	EXPECT_FALSE(Variant(Callable()).is_read_only());
+}
+
+TEST_F(VariantWithNames, ZeroOfAContainerLeavesOtherHoldersTheirRecord) {
+	Variant v(Array{ 1, 2 });
+	const Variant keep = v;
+	v.zero();
+	EXPECT_EQ(v.get_type(), Variant::ARRAY);
+	EXPECT_TRUE(v.is_zero());
+	EXPECT_FALSE(v.identity_compare(keep));
+	EXPECT_EQ(VariantInternal::get_array(&keep)->size(), 2);
+
+	Variant d(Dictionary{ { 1, 2 } });
+	d.zero();
+	EXPECT_EQ(d.get_type(), Variant::DICTIONARY);
+	EXPECT_TRUE(d.is_zero());
+
+	Variant c(Callable(ObjectID(uint64_t(3)), StringName("run")));
+	c.zero();
+	EXPECT_EQ(c.get_type(), Variant::CALLABLE);
+	EXPECT_TRUE(VariantInternal::get_callable(&c)->is_null());
+}
+
+// The source of an assignment may be owned by the container the target
+// holds; replacing the target's value must not free it first (the sanitizer
+// build reports the use after free).
+TEST_F(VariantWithNames, AssigningAnElementOfTheHeldContainer) {
+	Variant v(Array{ String("only element") });
+	v = (*VariantInternal::get_array(&v))[0];
+	ASSERT_EQ(v.get_type(), Variant::STRING);
+	EXPECT_EQ(utf8(String(v)), "only element");
+
+	Variant d(Dictionary{ { 1, PackedInt32Array{ 7 } } });
+	d = *VariantInternal::get_dictionary(&d)->getptr(1);
+	ASSERT_EQ(d.get_type(), Variant::PACKED_INT32_ARRAY);
+	EXPECT_EQ(PackedInt32Array(d)[0], 7);
+
+	Variant nested(Array{ Array{ 5 } });
+	nested = (*VariantInternal::get_array(&nested))[0];
+	ASSERT_EQ(nested.get_type(), Variant::ARRAY);
+	EXPECT_EQ(int((*VariantInternal::get_array(&nested))[0]), 5);
+}
+
 } // namespace

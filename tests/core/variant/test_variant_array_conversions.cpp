@@ -172,7 +172,10 @@ TEST_F(VariantArrayConversions, ValuesThatAreNoListGiveEmptyLists) {
 			const Variant result = read_as(source, target);
 			EXPECT_EQ(result.get_type(), target);
 			if (target == Variant::ARRAY) {
-				EXPECT_EQ(Array(result).size(), 0);
+				const Array array = result;
+				EXPECT_EQ(array.size(), 0);
+				EXPECT_FALSE(array.is_typed());
+				EXPECT_FALSE(array.is_read_only());
 			} else {
 				EXPECT_TRUE(result == read_as(Variant(), target));
 				EXPECT_EQ(read_as(result, Variant::ARRAY).operator Array().size(), 0);
@@ -220,6 +223,13 @@ TEST_F(VariantArrayConversions, SameKindSharesOtherKindsCopy) {
 	same.push_back(2);
 	EXPECT_EQ(Array(value).size(), 2);
 	EXPECT_TRUE(Array(value).is_same_instance(same));
+
+	// A packed array read as an Array is a plain one: untyped and writable.
+	Array plain = Variant(PackedInt32Array{ 1, 2 });
+	EXPECT_FALSE(plain.is_typed());
+	EXPECT_FALSE(plain.is_read_only());
+	plain.push_back(3);
+	EXPECT_EQ(plain.size(), 3);
 
 	// A packed array read as another kind does not alias the source.
 	const PackedInt32Array source{ 3 };

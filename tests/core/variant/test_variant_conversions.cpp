@@ -195,13 +195,38 @@ TEST(VariantConversions, ResourceIdsAndPackedArrays) {
 	EXPECT_EQ(::RID(Variant(::RID::from_id(77))).get_id(), 77u);
 	EXPECT_FALSE(::RID(Variant(77)).is_valid());
 	EXPECT_TRUE(PackedByteArray(Variant(5)).is_empty());
-	EXPECT_TRUE(PackedInt64Array(Variant(PackedInt32Array{ 1 })).is_empty());
 	const PackedVector3Array array{ Vector3(1, 2, 3) };
 	const PackedVector3Array out = Variant(array);
 	ASSERT_EQ(out.size(), 1);
 	EXPECT_EQ(out[0], Vector3(1, 2, 3));
 	// The array comes out sharing the holder's buffer.
 	EXPECT_EQ(out.ptr(), array.ptr());
+}
+
+TEST(VariantConversions, CallablesSignalsAndDictionaries) {
+	StringName::setup();
+	{
+		const Callable callable(ObjectID(uint64_t(9)), StringName("run"));
+		EXPECT_EQ(Callable(Variant(callable)), callable);
+		EXPECT_TRUE(Callable(Variant(String("run"))).is_null());
+		const Signal signal(ObjectID(uint64_t(9)), StringName("hit"));
+		EXPECT_EQ(Signal(Variant(signal)), signal);
+		EXPECT_TRUE(Signal(Variant(callable)).is_null());
+
+		// The same dictionary: a change through one is seen through the
+		// other.
+		Dictionary dict;
+		const Variant v(dict);
+		Dictionary out = v;
+		out[1] = 2;
+		EXPECT_EQ(dict.size(), 1);
+		EXPECT_TRUE(out.is_same_instance(dict));
+		// Any other source gives a new empty dictionary each time.
+		Dictionary fresh = Variant(5);
+		EXPECT_TRUE(fresh.is_empty());
+		EXPECT_FALSE(fresh.is_same_instance(Dictionary(Variant(5))));
+	}
+	StringName::cleanup();
 }
 
 } // namespace

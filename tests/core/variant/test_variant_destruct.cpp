@@ -18,6 +18,7 @@ protected:
 TEST_F(VariantDestructors, OnlyTypesHoldingResourcesHaveOne) {
 	const Variant::Type with[] = {
 		Variant::STRING, Variant::STRING_NAME, Variant::NODE_PATH,
+		Variant::CALLABLE, Variant::SIGNAL, Variant::DICTIONARY, Variant::ARRAY,
 		Variant::PACKED_BYTE_ARRAY, Variant::PACKED_INT32_ARRAY, Variant::PACKED_INT64_ARRAY,
 		Variant::PACKED_FLOAT32_ARRAY, Variant::PACKED_FLOAT64_ARRAY, Variant::PACKED_STRING_ARRAY,
 		Variant::PACKED_VECTOR2_ARRAY, Variant::PACKED_VECTOR3_ARRAY, Variant::PACKED_COLOR_ARRAY,
@@ -60,6 +61,27 @@ TEST_F(VariantDestructors, ReleasingASharedStringArrayOnlyDropsOneReference) {
 	Variant::get_ptr_destructor(Variant::PACKED_STRING_ARRAY)(last);
 }
 
+TEST_F(VariantDestructors, ReleasingAContainerHandleOnlyDropsOneReference) {
+	Array kept{ 1, String("two") };
+	alignas(Array) unsigned char storage[sizeof(Array)];
+	Array *bare = new (storage) Array(kept);
+	Variant::get_ptr_destructor(Variant::ARRAY)(bare);
+	ASSERT_EQ(kept.size(), 2);
+	EXPECT_EQ(utf8(String(kept[1])), "two");
+
+	Dictionary kept_dict{ { 1, String("one") } };
+	alignas(Dictionary) unsigned char dict_storage[sizeof(Dictionary)];
+	Dictionary *bare_dict = new (dict_storage) Dictionary(kept_dict);
+	Variant::get_ptr_destructor(Variant::DICTIONARY)(bare_dict);
+	EXPECT_EQ(kept_dict.size(), 1);
+
+	// The last handle frees the record (the sanitizer reports a leak
+	// otherwise).
+	bare = new (storage) Array(kept);
+	kept = Array();
+	Variant::get_ptr_destructor(Variant::ARRAY)(bare);
+}
+
 TEST_F(VariantDestructors, NamesAfterTheTableIsGoneReleaseNothing) {
 	alignas(StringName) unsigned char storage[sizeof(StringName)];
 	StringName::setup();
@@ -70,6 +92,18 @@ TEST_F(VariantDestructors, NamesAfterTheTableIsGoneReleaseNothing) {
 	StringName::setup();
 	bare = new (storage) StringName("destructed_name");
 	Variant::get_ptr_destructor(Variant::STRING_NAME)(bare);
+	StringName::cleanup();
+
+	// A signal releases its name by the same rule.
+	alignas(Signal) unsigned char signal_storage[sizeof(Signal)];
+	StringName::setup();
+	Signal *signal = new (signal_storage) Signal(ObjectID(uint64_t(4)), StringName("destructed_signal"));
+	StringName::cleanup();
+	EXPECT_TRUE(reports_of([&] { Variant::get_ptr_destructor(Variant::SIGNAL)(signal); }).empty());
+
+	StringName::setup();
+	signal = new (signal_storage) Signal(ObjectID(uint64_t(4)), StringName("destructed_signal"));
+	Variant::get_ptr_destructor(Variant::SIGNAL)(signal);
 	StringName::cleanup();
 }
 

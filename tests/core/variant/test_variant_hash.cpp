@@ -227,4 +227,101 @@ TEST_F(VariantHash, Ordering) {
 	EXPECT_EQ(utf8(keys[3]), "b");
 }
 
+// Containers, callables and signals: equality by content through the
+// element types' own rules, identity by shared record.
+TEST_F(VariantHash, ContainersCompareByContentAndIdentityByRecord) {
+	struct Case {
+		const char *what;
+		Variant a;
+		Variant equal;
+		Variant different;
+	};
+	const Case cases[] = {
+		{ "array", Array{ 1, String("x") }, Array{ 1, String("x") }, Array{ 1, String("y") } },
+		{ "nested array", Array{ Array{ 2.5 } }, Array{ Array{ 2.5 } }, Array{ Array{ 2 } } },
+		{ "dictionary", Dictionary{ { 1, String("x") } }, Dictionary{ { 1, String("x") } }, Dictionary{ { 2, String("x") } } },
+		{ "callable", Callable(ObjectID(uint64_t(7)), StringName("run")), Callable(ObjectID(uint64_t(7)), StringName("run")), Callable(ObjectID(uint64_t(8)), StringName("run")) },
+		{ "signal", Signal(ObjectID(uint64_t(7)), StringName("hit")), Signal(ObjectID(uint64_t(7)), StringName("hit")), Signal(ObjectID(uint64_t(7)), StringName("miss")) },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		EXPECT_TRUE(c.a.hash_compare(c.equal));
+		EXPECT_TRUE(c.a == c.equal);
+		EXPECT_EQ(c.a.hash(), c.equal.hash());
+		EXPECT_FALSE(c.a.hash_compare(c.different));
+		EXPECT_NE(c.a.hash(), c.different.hash());
+		const Variant shared = c.a;
+		EXPECT_TRUE(c.a.identity_compare(shared));
+	}
+	// Distinct records with equal contents are equal but not identical.
+	EXPECT_FALSE(cases[0].a.identity_compare(cases[0].equal));
+	EXPECT_FALSE(cases[2].a.identity_compare(cases[2].equal));
+	// Callables and signals are plain values: identity is equality.
+	EXPECT_TRUE(cases[3].a.identity_compare(cases[3].equal));
+	EXPECT_TRUE(cases[4].a.identity_compare(cases[4].equal));
+	// A vector with a NaN inside an array still matches its copy.
+	EXPECT_TRUE(Variant(Array{ Vector2(NaNf, 1) }).hash_compare(Variant(Array{ Vector2(NaNf, 1) })));
+}
+
+TEST_F(VariantHash, ValueHashesOfCallablesSignalsAndContainers) {
+	const Callable callable(ObjectID(uint64_t(0x1234567890ull)), StringName("run"));
+	EXPECT_EQ(Variant(callable).hash(), callable.hash());
+
+	// The name's hash, then the low and the high half of the id, unmixed.
+	const StringName name("hit");
+	const uint64_t id = 0x1234567890ull;
+	const uint32_t expected = hash_murmur3_word(uint32_t(id >> 32), hash_murmur3_word(uint32_t(id), name.hash()));
+	EXPECT_EQ(Variant(Signal(ObjectID(id), name)).hash(), expected);
+
+	const Array array{ 1, String("x") };
+	EXPECT_EQ(Variant(array).hash(), array.recursive_hash(0));
+	EXPECT_EQ(Variant(array).recursive_hash(5), array.recursive_hash(5));
+	const Dictionary dict{ { 1, String("x") } };
+	EXPECT_EQ(Variant(dict).hash(), dict.recursive_hash(0));
+}
+
+TEST_F(VariantHash, SelfContainingArrayHashesAndComparesFinitely) {
+	Array a;
+	a.push_back(1);
+	a.push_back(a);
+	Array b;
+	b.push_back(1);
+	b.push_back(b);
+	const Variant va(a);
+	const Variant vb(b);
+	// The recursion count reaches the containers, which stop at their
+	// limit: both calls return.
+	uint32_t hash_a = 0;
+	uint32_t hash_b = 0;
+	const std::vector<std::string> reports = reports_of([&] {
+		hash_a = va.hash();
+		hash_b = vb.hash();
+		(void)va.hash_compare(vb);
+	});
+	EXPECT_EQ(hash_a, hash_b);
+	EXPECT_FALSE(reports.empty());
+	// Break the cycles so the records can be freed.
+	a.clear();
+	b.clear();
+}
+
+TEST_F(VariantHash, OrderingOfContainersCallablesAndSignals) {
+	EXPECT_TRUE(Variant(Array{ 1, 2 }) < Variant(Array{ 1, 3 }));
+	EXPECT_FALSE(Variant(Array{ 1, 3 }) < Variant(Array{ 1, 2 }));
+	EXPECT_TRUE(Variant(Array{ 1 }) < Variant(Array{ 1, 0 }));
+	// No ordering is defined between two dictionaries, callables or signals.
+	const Variant unordered[][2] = {
+		{ Dictionary{ { 1, 1 } }, Dictionary{ { 2, 2 } } },
+		{ Callable(ObjectID(uint64_t(1)), StringName("a")), Callable(ObjectID(uint64_t(2)), StringName("b")) },
+		{ Signal(ObjectID(uint64_t(1)), StringName("a")), Signal(ObjectID(uint64_t(2)), StringName("b")) },
+	};
+	for (const auto &pair : unordered) {
+		EXPECT_FALSE(pair[0] < pair[1]) << pair[0].get_type();
+		EXPECT_FALSE(pair[1] < pair[0]) << pair[0].get_type();
+	}
+	// Across types the type code decides.
+	EXPECT_TRUE(Variant(Callable()) < Variant(Array()));
+	EXPECT_TRUE(Variant(Dictionary()) < Variant(Array()));
+}
+
 } //namespace

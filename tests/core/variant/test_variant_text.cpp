@@ -73,6 +73,77 @@ TEST_F(VariantText, ObjectTexts) {
 	EXPECT_EQ(String(held), "<" + String(counted->get_class_name()) + "#" + String::num_uint64(uint64_t(counted->get_instance_id())) + ">");
 }
 
+// An object with a text form of its own.
+class NamedThing : public Object {
+	VLCLASS(NamedThing, Object);
+
+protected:
+	String native_to_string() override { return "<the named thing>"; }
+};
+
+TEST_F(VariantText, ObjectsPrintTheirOwnTextForm) {
+	NamedThing *thing = memnew(NamedThing);
+	EXPECT_EQ(utf8(String(Variant(thing))), "<the named thing>");
+	memdelete(thing);
+}
+
+TEST_F(VariantText, ContainerElementsAreQuotedByKind) {
+	const Array array{ 1, String("a"), StringName("b"), NodePath("c/d"), 2.5 };
+	EXPECT_EQ(utf8(Variant(array)), "[1, \"a\", &\"b\", ^\"c/d\", 2.5]");
+	EXPECT_EQ(utf8(Variant(Array{ String("line\nfeed") })), "[\"line\\nfeed\"]");
+	EXPECT_EQ(utf8(Variant(Array())), "[]");
+	EXPECT_EQ(utf8(Variant(Dictionary())), "{  }");
+	// Entries in insertion order whatever their keys; keys quoted like
+	// elements.
+	const Dictionary dict{ { String("b"), 1 }, { 2, Array{ String("x") } }, { String("a"), Dictionary() } };
+	EXPECT_EQ(utf8(Variant(dict)), "{ \"b\": 1, 2: [\"x\"], \"a\": {  } }");
+}
+
+TEST_F(VariantText, CallablesAndSignalsUseTheirOwnTextForms) {
+	const Callable callable(ObjectID(uint64_t(12)), StringName("run"));
+	const Signal signal(ObjectID(uint64_t(12)), StringName("hit"));
+	EXPECT_EQ(String(Variant(callable)), String(callable));
+	EXPECT_EQ(String(Variant(signal)), String(signal));
+	EXPECT_EQ(String(Variant(Array{ callable })), "[" + String(callable) + "]");
+}
+
+TEST_F(VariantText, SelfContainingContainersStopAtTheLimit) {
+	Array array;
+	array.push_back(array);
+	String text;
+	std::vector<std::string> reports = reports_of([&] { text = Variant(array).stringify(); });
+	ASSERT_EQ(reports.size(), 1u);
+	EXPECT_EQ(reports[0], "stringify|Condition \"recursion_count > 100\" is true. Returning: \"[...]\"|Maximum array recursion reached!");
+	// Counts 0 to 100 expand: 101 brackets on each side of the placeholder.
+	EXPECT_EQ(text, String("[").repeat(101) + "[...]" + String("]").repeat(101));
+	array.clear();
+
+	Dictionary dict;
+	dict[String("self")] = dict;
+	reports = reports_of([&] { text = Variant(dict).stringify(); });
+	ASSERT_EQ(reports.size(), 1u);
+	EXPECT_EQ(reports[0], "stringify|Condition \"recursion_count > 100\" is true. Returning: \"{ ... }\"|Maximum dictionary recursion reached!");
+	EXPECT_EQ(text, String("{ \"self\": ").repeat(101) + "{ ... }" + String(" }").repeat(101));
+	dict.clear();
+}
+
+TEST_F(VariantText, ArraysAndDictionariesShareOneRecursionCount) {
+	// An array at count 100 still expands; the dictionary inside it is at
+	// 101 and does not, and the other way round.
+	std::vector<std::string> reports = reports_of([] {
+		EXPECT_EQ(utf8(Variant(Array{ Dictionary{ { 1, 2 } } }).stringify(100)), "[{ ... }]");
+	});
+	ASSERT_EQ(reports.size(), 1u);
+	EXPECT_THAT(reports[0], testing::HasSubstr("Maximum dictionary recursion reached!"));
+	reports = reports_of([] {
+		EXPECT_EQ(utf8(Variant(Dictionary{ { 1, Array{ 2 } } }).stringify(100)), "{ 1: [...] }");
+	});
+	ASSERT_EQ(reports.size(), 1u);
+	EXPECT_THAT(reports[0], testing::HasSubstr("Maximum array recursion reached!"));
+	// Packed arrays pass the count on unchanged and have no limit.
+	EXPECT_EQ(utf8(Variant(PackedInt32Array{ 1 }).stringify(1000)), "[1]");
+}
+
 TEST_F(VariantText, CallErrorTexts) {
 	const Variant text_arg(String("x"));
 	const Variant *args[] = { &text_arg, &text_arg, &text_arg };
@@ -94,6 +165,9 @@ TEST_F(VariantText, CallErrorTexts) {
 		{ Callable::CallError::CALL_ERROR_METHOD_NOT_CONST, 0, 0, true, "'play': Method not const in const instance" },
 		{ Callable::CallError::Error(7), 0, 0, true, "'play': " },
 		{ Callable::CallError::CALL_ERROR_INVALID_ARGUMENT, 0, 39, true, "'play': Cannot convert argument 1 from String to " },
+		// A record naming an argument past the list is never read past it.
+		{ Callable::CallError::CALL_ERROR_INVALID_ARGUMENT, 3, Variant::INT, true, "'play': Cannot convert argument 4 from [missing argptr, type unknown] to int" },
+		{ Callable::CallError::CALL_ERROR_INVALID_ARGUMENT, -1, Variant::INT, true, "'play': Cannot convert argument 0 from [missing argptr, type unknown] to int" },
 	};
 	for (const Case &c : cases) {
 		Callable::CallError ce;
