@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <utility>
+
 namespace {
 
 template <typename T>
@@ -94,6 +96,62 @@ void BM_Variant_Convert(benchmark::State &p_state) {
 	}
 }
 
+// The operator table, filled once for the operator benchmarks.
+void ensure_operators() {
+	static const bool ready = [] {
+		register_operator_table();
+		return true;
+	}();
+	(void)ready;
+}
+
+std::pair<Variant, Variant> operands_of(Variant::Type p_type) {
+	switch (p_type) {
+		case Variant::INT:
+			return { Variant(int64_t(123456789)), Variant(int64_t(-42)) };
+		case Variant::FLOAT:
+			return { Variant(1.5), Variant(-0.25) };
+		case Variant::STRING:
+			return { Samples<String>::first(), Samples<String>::second() };
+		default:
+			return { Samples<Vector3>::first(), Samples<Vector3>::second() };
+	}
+}
+
+// The generic entry: type dispatch through the table on every call.
+template <Variant::Operator OP, Variant::Type TYPE>
+void BM_Variant_Evaluate(benchmark::State &p_state) {
+	ensure_operators();
+	const auto [a, b] = operands_of(TYPE);
+	Variant ret;
+	bool valid = false;
+	for (auto _ : p_state) {
+		Variant::evaluate(OP, a, b, ret, valid);
+		benchmark::DoNotOptimize(ret);
+		benchmark::DoNotOptimize(valid);
+	}
+}
+
+// The form compiled code keeps: resolved once, then called directly into a
+// result that already holds the result type.
+template <Variant::Operator OP, Variant::Type TYPE>
+void BM_Variant_EvaluateValidated(benchmark::State &p_state) {
+	ensure_operators();
+	const auto [a, b] = operands_of(TYPE);
+	const Variant::ValidatedOperatorEvaluator evaluator = Variant::get_validated_operator_evaluator(OP, TYPE, TYPE);
+	Variant ret;
+	bool valid = false;
+	Variant::evaluate(OP, a, b, ret, valid);
+	if (!evaluator || !valid) {
+		p_state.SkipWithError("operator not registered");
+		return;
+	}
+	for (auto _ : p_state) {
+		evaluator(&a, &b, &ret);
+		benchmark::DoNotOptimize(ret);
+	}
+}
+
 BENCHMARK(BM_Variant_Copy<int64_t>);
 BENCHMARK(BM_Variant_Copy<String>);
 BENCHMARK(BM_Variant_Copy<Vector3>);
@@ -117,5 +175,15 @@ BENCHMARK(BM_Variant_Convert<String>);
 BENCHMARK(BM_Variant_Convert<Vector3>);
 BENCHMARK(BM_Variant_Convert<Transform3D>);
 BENCHMARK(BM_Variant_Convert<PackedFloat32Array>);
+
+BENCHMARK(BM_Variant_Evaluate<Variant::OP_ADD, Variant::INT>);
+BENCHMARK(BM_Variant_Evaluate<Variant::OP_MULTIPLY, Variant::FLOAT>);
+BENCHMARK(BM_Variant_Evaluate<Variant::OP_ADD, Variant::STRING>);
+BENCHMARK(BM_Variant_Evaluate<Variant::OP_ADD, Variant::VECTOR3>);
+
+BENCHMARK(BM_Variant_EvaluateValidated<Variant::OP_ADD, Variant::INT>);
+BENCHMARK(BM_Variant_EvaluateValidated<Variant::OP_MULTIPLY, Variant::FLOAT>);
+BENCHMARK(BM_Variant_EvaluateValidated<Variant::OP_ADD, Variant::STRING>);
+BENCHMARK(BM_Variant_EvaluateValidated<Variant::OP_ADD, Variant::VECTOR3>);
 
 } // namespace

@@ -380,6 +380,11 @@ public:
 	// without a script instance. No script language exists yet, so no
 	// object has one.
 	Variant get_script() const { return Variant(); }
+	// Reads a property by name, asking the extension instance, the built-in
+	// "script" name and then the class chain's read hook; r_valid tells
+	// whether any of them answered. Script instances, the class database's
+	// property getters and metadata take part once they exist.
+	Variant get(const StringName &p_name, bool *r_valid = nullptr) const;
 	// The object's text form: the extension instance's text when its class
 	// answers, else the class's own (native_to_string). No script language
 	// exists yet, so no script instance supplies one.

@@ -65,6 +65,9 @@ void register_operator_table() {
 	register_comparison_operators();
 	register_vector_operators();
 	register_matrix_operators();
+	register_string_operators();
+	register_container_operators();
+	register_transform_operators();
 }
 
 void unregister_operator_table() {

@@ -55,6 +55,21 @@ struct OpValue<NodePath> {
 	static const NodePath &get(const Variant &p_v) { return *VariantInternal::get_node_path(&p_v); }
 };
 
+// Containers and callables are read in place.
+#define VL_OP_VALUE_REF(m_type, m_code, m_get)                                            \
+	template <>                                                                           \
+	struct OpValue<m_type> {                                                              \
+		static constexpr Variant::Type type = Variant::m_code;                            \
+		static const m_type &get(const Variant &p_v) { return *VariantInternal::m_get(&p_v); } \
+	};
+
+VL_OP_VALUE_REF(Callable, CALLABLE, get_callable)
+VL_OP_VALUE_REF(Signal, SIGNAL, get_signal)
+VL_OP_VALUE_REF(Dictionary, DICTIONARY, get_dictionary)
+VL_OP_VALUE_REF(Array, ARRAY, get_array)
+
+#undef VL_OP_VALUE_REF
+
 // Equality of values of one type. Packed arrays of plain numbers compare
 // their bytes (a NaN element equals one with the same bits); the others
 // compare element by element.
@@ -257,6 +272,10 @@ void EvalNot<T>::ptr_evaluate(const void *p_left, const void *, void *r_ret) {
 			VL_NOT_CASE(StringName, STRING_NAME)
 			VL_NOT_CASE(NodePath, NODE_PATH)
 			VL_NOT_CASE(::RID, RID)
+			VL_NOT_CASE(Callable, CALLABLE)
+			VL_NOT_CASE(Signal, SIGNAL)
+			VL_NOT_CASE(Dictionary, DICTIONARY)
+			VL_NOT_CASE(Array, ARRAY)
 			VL_NOT_CASE(PackedByteArray, PACKED_BYTE_ARRAY)
 			VL_NOT_CASE(PackedInt32Array, PACKED_INT32_ARRAY)
 			VL_NOT_CASE(PackedInt64Array, PACKED_INT64_ARRAY)
@@ -302,6 +321,22 @@ struct OrderOp {
 	}
 	static bool calc(const String &p_a, const String &p_b) { return full(p_a, p_b); }
 	static bool calc(const ::RID &p_a, const ::RID &p_b) { return full(p_a.get_id(), p_b.get_id()); }
+	// Names and Arrays have only a less-than; the other three follow from
+	// it with swapped or negated operands.
+	template <typename T>
+	static bool derived(const T &p_a, const T &p_b) {
+		if constexpr (OP == Variant::OP_LESS) {
+			return p_a < p_b;
+		} else if constexpr (OP == Variant::OP_LESS_EQUAL) {
+			return !(p_b < p_a);
+		} else if constexpr (OP == Variant::OP_GREATER) {
+			return p_b < p_a;
+		} else {
+			return !(p_a < p_b);
+		}
+	}
+	static bool calc(const StringName &p_a, const StringName &p_b) { return derived(p_a, p_b); }
+	static bool calc(const Array &p_a, const Array &p_b) { return derived(p_a, p_b); }
 	template <typename V>
 	static bool calc(const V &p_a, const V &p_b) {
 		constexpr int count = sizeof(V) / sizeof(p_a[0]);
@@ -390,6 +425,10 @@ void register_comparison_operators() {
 	register_equality<StringName>();
 	register_equality<NodePath>();
 	register_equality<::RID>();
+	register_equality<Callable>();
+	register_equality<Signal>();
+	register_equality<Dictionary>();
+	register_equality<Array>();
 	register_equality<PackedByteArray>();
 	register_equality<PackedInt32Array>();
 	register_equality<PackedInt64Array>();
@@ -407,6 +446,8 @@ void register_comparison_operators() {
 
 	register_order<String>();
 	register_order<::RID>();
+	register_order<StringName>();
+	register_order<Array>();
 	register_order<Vector2>();
 	register_order<Vector2i>();
 	register_order<Vector3>();

@@ -126,6 +126,7 @@ TEST_F(VariantOperators, IntegerArithmetic) {
 		{ Variant::OP_POWER, 2, -1, 0 },
 		{ Variant::OP_POWER, 1, -5, 1 },
 		{ Variant::OP_POWER, 0, -1, INT64_MIN },
+		{ Variant::OP_POWER, 10, 19, INT64_MIN },
 		{ Variant::OP_POWER, 10, 30, INT64_MIN },
 		{ Variant::OP_SHIFT_LEFT, 1, 64, 1 },
 		{ Variant::OP_SHIFT_LEFT, 1, -1, INT64_MIN },
@@ -363,6 +364,9 @@ TEST_F(VariantOperators, VectorArithmetic) {
 		{ Variant::OP_MULTIPLY, Variant(Vector2i(1, -1)), Variant(int64_t(0x100000002)), Variant(Vector2i(2, -2)) },
 		{ Variant::OP_ADD, Variant(Vector2i(INT32_MAX, 0)), Variant(Vector2i(1, 0)), Variant(Vector2i(INT32_MIN, 0)) },
 		{ Variant::OP_DIVIDE, Variant(Vector2i(-7, 7)), Variant(2), Variant(Vector2i(-3, 3)) },
+		// Only the divisor's low 32 bits count.
+		{ Variant::OP_DIVIDE, Variant(Vector2i(4, 4)), Variant(int64_t(4294967298)), Variant(Vector2i(2, 2)) },
+		{ Variant::OP_MULTIPLY, Variant(Color(1, 1, 1, 1)), Variant(0.5), Variant(Color(0.5f, 0.5f, 0.5f, 0.5f)) },
 		{ Variant::OP_DIVIDE, Variant(Vector2i(INT32_MIN, 4)), Variant(Vector2i(-1, 2)), Variant(Vector2i(INT32_MIN, 2)) },
 		{ Variant::OP_DIVIDE, Variant(Vector2i(1, 2)), Variant(2.0), Variant(Vector2(0.5f, 1)) },
 		{ Variant::OP_MODULE, Variant(Vector3i(-7, 7, 8)), Variant(3), Variant(Vector3i(-1, 1, 2)) },
