@@ -122,7 +122,7 @@ void Object::notification_reverse(int) {
 }
 
 String Object::native_to_string() {
-	return "<" + String(get_class_name()) + "#" + String::num_uint64(uint64_t(get_instance_id())) + ">";
+	return "<" + String(get_class_name()) + "#" + itos(int64_t(uint64_t(get_instance_id()))) + ">";
 }
 
 VLType *Object::class_type_record() const {

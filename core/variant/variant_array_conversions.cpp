@@ -50,12 +50,7 @@ int64_t convert_element<int64_t>(const Variant &p_element) {
 
 template <>
 float convert_element<float>(const Variant &p_element) {
-	if (p_element.get_type() == Variant::INT) {
-		// Straight from the 64-bit integer: rounding through a double first
-		// can land on the other side of a halfway point.
-		return float(p_element.operator long long());
-	}
-	return float(p_element.operator double());
+	return p_element.operator float();
 }
 
 template <>

@@ -279,6 +279,11 @@ Variant::operator double() const {
 }
 
 Variant::operator float() const {
+	if (type == INT) {
+		// Straight from the 64-bit integer: rounding through a double first
+		// can land on the other side of a halfway point.
+		return float(_data._int);
+	}
 	return float(operator double());
 }
 

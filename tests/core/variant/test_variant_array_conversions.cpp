@@ -95,7 +95,7 @@ TEST_F(VariantArrayConversions, ElementRules) {
 		Variant source;
 		Variant expected;
 	};
-	const float f_2_60_plus_2_37 = 1152921642407870464.0f; // 2^60 + 2^37
+	const float f_2_60_plus_2_37 = 1152921642045800448.0f; // 2^60 + 2^37
 	const Case cases[] = {
 		// Vectors gain zero components and lose extra ones.
 		{ "vector2 as vector3", PackedVector2Array{ Vector2(1, 2) }, PackedVector3Array{ Vector3(1, 2, 0) } },

@@ -86,6 +86,15 @@ TEST(VariantConversions, Integers) {
 	EXPECT_EQ(int32_t(Variant(int64_t(1) << 40 | 5)), 5);
 }
 
+// An integer becomes a 32-bit float in one rounding step. Going through a
+// double first rounds 2^60 + 2^36 + 1 to the halfway point 2^60 + 2^36 and
+// then, ties to even, down to 2^60.
+TEST(VariantConversions, IntegerToSinglePrecisionRoundsOnce) {
+	const Variant v(int64_t((int64_t(1) << 60) + (int64_t(1) << 36) + 1));
+	EXPECT_EQ(float(v), 1152921642045800448.0f); // 2^60 + 2^37
+	EXPECT_EQ(double(v), 1152921573326323712.0); // 2^60 + 2^36, the nearest double
+}
+
 TEST(VariantConversions, NumbersFromText) {
 	const Variant text(String("42.9"));
 	EXPECT_EQ(int8_t(text), 42);

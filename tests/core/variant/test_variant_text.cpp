@@ -63,14 +63,17 @@ TEST_F(VariantText, TextFormsByType) {
 TEST_F(VariantText, ObjectTexts) {
 	Object *object = memnew(Object);
 	const Variant v(object);
-	const String expected = "<" + String(object->get_class_name()) + "#" + String::num_uint64(uint64_t(object->get_instance_id())) + ">";
+	const String expected = "<Object#" + itos(int64_t(uint64_t(object->get_instance_id()))) + ">";
 	EXPECT_EQ(String(v), expected);
 	memdelete(object);
 	EXPECT_EQ(utf8(String(v)), "<Freed Object>");
 
 	RefCounted *counted = memnew(RefCounted);
 	const Variant held(counted);
-	EXPECT_EQ(String(held), "<" + String(counted->get_class_name()) + "#" + String::num_uint64(uint64_t(counted->get_instance_id())) + ">");
+	// The reference-counted bit is the id's sign bit, so the id reads negative.
+	const String counted_text = held;
+	EXPECT_TRUE(counted_text.begins_with("<RefCounted#-")) << utf8(counted_text);
+	EXPECT_EQ(counted_text, "<RefCounted#" + itos(int64_t(uint64_t(counted->get_instance_id()))) + ">");
 }
 
 // An object with a text form of its own.
