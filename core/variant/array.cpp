@@ -28,84 +28,11 @@ constexpr int MAX_RECURSION = 100;
 // A new value of the given type as a typed Array's new slots hold it. Shared
 // kinds (containers, packed arrays) get a record or holder of their own.
 Variant typed_default(Variant::Type p_type) {
-	switch (p_type) {
-		case Variant::BOOL:
-			return Variant(false);
-		case Variant::INT:
-			return Variant(int64_t(0));
-		case Variant::FLOAT:
-			return Variant(0.0);
-		case Variant::STRING:
-			return Variant(String());
-		case Variant::VECTOR2:
-			return Variant(Vector2());
-		case Variant::VECTOR2I:
-			return Variant(Vector2i());
-		case Variant::RECT2:
-			return Variant(Rect2());
-		case Variant::RECT2I:
-			return Variant(Rect2i());
-		case Variant::VECTOR3:
-			return Variant(Vector3());
-		case Variant::VECTOR3I:
-			return Variant(Vector3i());
-		case Variant::TRANSFORM2D:
-			return Variant(Transform2D());
-		case Variant::VECTOR4:
-			return Variant(Vector4());
-		case Variant::VECTOR4I:
-			return Variant(Vector4i());
-		case Variant::PLANE:
-			return Variant(Plane());
-		case Variant::QUATERNION:
-			return Variant(Quaternion());
-		case Variant::AABB:
-			return Variant(::AABB());
-		case Variant::BASIS:
-			return Variant(Basis());
-		case Variant::TRANSFORM3D:
-			return Variant(Transform3D());
-		case Variant::PROJECTION:
-			return Variant(Projection());
-		case Variant::COLOR:
-			return Variant(Color());
-		case Variant::STRING_NAME:
-			return Variant(StringName());
-		case Variant::NODE_PATH:
-			return Variant(NodePath());
-		case Variant::RID:
-			return Variant(::RID());
-		case Variant::CALLABLE:
-			return Variant(Callable());
-		case Variant::SIGNAL:
-			return Variant(Signal());
-		case Variant::DICTIONARY:
-			return Variant(Dictionary());
-		case Variant::ARRAY:
-			return Variant(Array());
-		case Variant::PACKED_BYTE_ARRAY:
-			return Variant(PackedByteArray());
-		case Variant::PACKED_INT32_ARRAY:
-			return Variant(PackedInt32Array());
-		case Variant::PACKED_INT64_ARRAY:
-			return Variant(PackedInt64Array());
-		case Variant::PACKED_FLOAT32_ARRAY:
-			return Variant(PackedFloat32Array());
-		case Variant::PACKED_FLOAT64_ARRAY:
-			return Variant(PackedFloat64Array());
-		case Variant::PACKED_STRING_ARRAY:
-			return Variant(PackedStringArray());
-		case Variant::PACKED_VECTOR2_ARRAY:
-			return Variant(PackedVector2Array());
-		case Variant::PACKED_VECTOR3_ARRAY:
-			return Variant(PackedVector3Array());
-		case Variant::PACKED_COLOR_ARRAY:
-			return Variant(PackedColorArray());
-		case Variant::PACKED_VECTOR4_ARRAY:
-			return Variant(PackedVector4Array());
-		default:
-			return Variant();
+	// Object-typed slots stay NIL: a null object needs no OBJECT value.
+	if (p_type == Variant::OBJECT) {
+		return Variant();
 	}
+	return VariantInternal::make_default(p_type);
 }
 
 } //namespace

@@ -497,6 +497,22 @@ void Variant::_make_default(Type p_type) {
 	}
 }
 
+Variant VariantInternal::make_default(Variant::Type p_type) {
+	switch (p_type) {
+		case Variant::QUATERNION:
+			return Variant(Quaternion());
+		case Variant::COLOR:
+			return Variant(Color());
+		default: {
+			Variant value;
+			if (p_type > Variant::NIL && p_type < Variant::VARIANT_MAX) {
+				value._make_default(p_type);
+			}
+			return value;
+		}
+	}
+}
+
 void Variant::zero() {
 	switch (type) {
 		case NIL:

@@ -527,6 +527,11 @@ public:
 	static Array *get_array(Variant *p_v) { return reinterpret_cast<Array *>(p_v->_data._mem); }
 	static const Array *get_array(const Variant *p_v) { return reinterpret_cast<const Array *>(p_v->_data._mem); }
 	static void clear(Variant *p_v) { p_v->clear(); }
+	// A fresh default value of a type: zero numbers and vectors, empty
+	// texts, identity transforms, rotations and opaque black, an OBJECT
+	// value without object, null callables and signals, and new empty
+	// containers and packed arrays (never shared with another value).
+	static Variant make_default(Variant::Type p_type);
 };
 
 void register_operator_table();
