@@ -9,19 +9,25 @@ Plane plane_from(const Vector3 &p_normal, const Vector3 &p_point) {
 	return Plane(normal, normal.dot(p_point));
 }
 
+// A new array of p_f applied to each element in order.
+template <typename T, typename F>
+Vector<T> map_elements(const Vector<T> &p_array, F p_f) {
+	Vector<T> result;
+	result.resize(p_array.size());
+	T *out = result.ptrw();
+	const T *in = p_array.ptr();
+	for (int64_t i = 0; i < p_array.size(); i++) {
+		out[i] = p_f(in[i]);
+	}
+	return result;
+}
+
 // The transform on the left applies it to the value.
 struct Xform {
 	static Vector2 calc(const Transform2D &p_t, const Vector2 &p_v) { return p_t.xform(p_v); }
 	static Rect2 calc(const Transform2D &p_t, const Rect2 &p_r) { return p_t.xform(p_r); }
 	static PackedVector2Array calc(const Transform2D &p_t, const PackedVector2Array &p_array) {
-		PackedVector2Array result;
-		result.resize(p_array.size());
-		Vector2 *out = result.ptrw();
-		const Vector2 *in = p_array.ptr();
-		for (int64_t i = 0; i < p_array.size(); i++) {
-			out[i] = p_t.xform(in[i]);
-		}
-		return result;
+		return map_elements(p_array, [&p_t](const auto &p_point) { return p_t.xform(p_point); });
 	}
 	static Vector3 calc(const Basis &p_b, const Vector3 &p_v) { return p_b.xform(p_v); }
 	static Vector3 calc(const Transform3D &p_t, const Vector3 &p_v) { return p_t.xform(p_v); }
@@ -33,14 +39,7 @@ struct Xform {
 	}
 	static ::AABB calc(const Transform3D &p_t, const ::AABB &p_box) { return p_t.xform(p_box); }
 	static PackedVector3Array calc(const Transform3D &p_t, const PackedVector3Array &p_array) {
-		PackedVector3Array result;
-		result.resize(p_array.size());
-		Vector3 *out = result.ptrw();
-		const Vector3 *in = p_array.ptr();
-		for (int64_t i = 0; i < p_array.size(); i++) {
-			out[i] = p_t.xform(in[i]);
-		}
-		return result;
+		return map_elements(p_array, [&p_t](const auto &p_point) { return p_t.xform(p_point); });
 	}
 	// The quaternion is used as it is, not normalised first.
 	static Vector3 calc(const Quaternion &p_q, const Vector3 &p_v) { return p_q.xform(p_v); }
@@ -53,14 +52,7 @@ struct XformInverse {
 	static Vector2 calc(const Transform2D &p_t, const Vector2 &p_v) { return p_t.xform_inv(p_v); }
 	static Rect2 calc(const Transform2D &p_t, const Rect2 &p_r) { return p_t.xform_inv(p_r); }
 	static PackedVector2Array calc(const Transform2D &p_t, const PackedVector2Array &p_array) {
-		PackedVector2Array result;
-		result.resize(p_array.size());
-		Vector2 *out = result.ptrw();
-		const Vector2 *in = p_array.ptr();
-		for (int64_t i = 0; i < p_array.size(); i++) {
-			out[i] = p_t.xform_inv(in[i]);
-		}
-		return result;
+		return map_elements(p_array, [&p_t](const auto &p_point) { return p_t.xform_inv(p_point); });
 	}
 	static Vector3 calc(const Basis &p_b, const Vector3 &p_v) { return p_b.xform_inv(p_v); }
 	static Vector3 calc(const Transform3D &p_t, const Vector3 &p_v) { return p_t.xform_inv(p_v); }
@@ -72,14 +64,7 @@ struct XformInverse {
 	}
 	static ::AABB calc(const Transform3D &p_t, const ::AABB &p_box) { return p_t.xform_inv(p_box); }
 	static PackedVector3Array calc(const Transform3D &p_t, const PackedVector3Array &p_array) {
-		PackedVector3Array result;
-		result.resize(p_array.size());
-		Vector3 *out = result.ptrw();
-		const Vector3 *in = p_array.ptr();
-		for (int64_t i = 0; i < p_array.size(); i++) {
-			out[i] = p_t.xform_inv(in[i]);
-		}
-		return result;
+		return map_elements(p_array, [&p_t](const auto &p_point) { return p_t.xform_inv(p_point); });
 	}
 	static Vector3 calc(const Quaternion &p_q, const Vector3 &p_v) { return p_q.inverse().xform(p_v); }
 	static Vector4 calc(const Projection &p_p, const Vector4 &p_v) { return p_p.xform_transposed(p_v); }

@@ -39,17 +39,7 @@ public:
 	StringName get_global_name() const override { return StringName(); }
 };
 
-class DictionaryTest : public testing::Test {
-protected:
-	void SetUp() override {
-		StringName::setup();
-		register_operator_table();
-	}
-	void TearDown() override {
-		unregister_operator_table();
-		StringName::cleanup();
-	}
-};
+class DictionaryTest : public VariantOperatorTest {};
 
 // The keys in order, as their text forms.
 std::vector<std::string> key_texts(const Dictionary &p_dict) {

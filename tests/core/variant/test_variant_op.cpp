@@ -11,27 +11,7 @@
 
 namespace {
 
-class VariantOperators : public testing::Test {
-protected:
-	void SetUp() override {
-		StringName::setup();
-		register_operator_table();
-	}
-	void TearDown() override {
-		unregister_operator_table();
-		StringName::cleanup();
-	}
-};
-
-Variant eval(Variant::Operator p_op, const Variant &p_a, const Variant &p_b, bool *r_valid = nullptr) {
-	Variant ret;
-	bool valid = false;
-	Variant::evaluate(p_op, p_a, p_b, ret, valid);
-	if (r_valid) {
-		*r_valid = valid;
-	}
-	return ret;
-}
+class VariantOperators : public VariantOperatorTest {};
 
 TEST_F(VariantOperators, OutOfRangeCodesLeaveTheResultAlone) {
 	Variant ret = 7;

@@ -4,6 +4,8 @@
 #include "core/variant/variant.h"
 #include "test_os.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,4 +40,29 @@ inline std::vector<std::string> reports_of(const std::function<void()> &p_fn) {
 
 inline std::string utf8(const String &p_text) {
 	return p_text.utf8().get_data();
+}
+
+// Tests that evaluate operators: the name table and the operator table are
+// set up for each test.
+class VariantOperatorTest : public testing::Test {
+protected:
+	void SetUp() override {
+		StringName::setup();
+		register_operator_table();
+	}
+	void TearDown() override {
+		unregister_operator_table();
+		StringName::cleanup();
+	}
+};
+
+// The full form of an operator; r_valid receives its validity flag.
+inline Variant eval(Variant::Operator p_op, const Variant &p_a, const Variant &p_b, bool *r_valid = nullptr) {
+	Variant ret;
+	bool valid = false;
+	Variant::evaluate(p_op, p_a, p_b, ret, valid);
+	if (r_valid) {
+		*r_valid = valid;
+	}
+	return ret;
 }
