@@ -18,22 +18,7 @@ using testing::IsEmpty;
 
 namespace {
 
-class ArrayTest : public testing::Test {
-protected:
-	void SetUp() override {
-		object_test_setup();
-		register_array_test_classes();
-	}
-};
-
-// The elements as their text forms, for compact comparisons.
-std::vector<std::string> texts(const Array &p_array) {
-	std::vector<std::string> out;
-	for (const Variant &v : p_array) {
-		out.push_back(utf8(v.stringify()));
-	}
-	return out;
-}
+class ArrayTest : public ArrayTestFixture {};
 
 Array typed_array(Variant::Type p_type, const StringName &p_class = StringName(), const Variant &p_script = Variant()) {
 	Array a;

@@ -19,21 +19,7 @@ using testing::IsEmpty;
 
 namespace {
 
-class ArrayCopy : public testing::Test {
-protected:
-	void SetUp() override {
-		object_test_setup();
-		register_array_test_classes();
-	}
-};
-
-std::vector<std::string> texts(const Array &p_array) {
-	std::vector<std::string> out;
-	for (const Variant &v : p_array) {
-		out.push_back(utf8(v.stringify()));
-	}
-	return out;
-}
+class ArrayCopy : public ArrayTestFixture {};
 
 Array typed_array(Variant::Type p_type, const StringName &p_class = StringName(), std::initializer_list<Variant> p_elements = {}) {
 	Array a;

@@ -3,8 +3,13 @@
 #include "core/object/ref_counted.h"
 #include "core/object/script_language.h"
 #include "core/variant/variant.h"
+#include "../object/object_test_utils.h"
+#include "variant_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 // Classes for the object and script checks of typed containers:
 //   ArrayTestBase <- ArrayTestDerived, and the unrelated ArrayTestOther.
@@ -63,4 +68,22 @@ Variant new_object() {
 inline const Array &array_of(const Variant &p_value) {
 	EXPECT_EQ(p_value.get_type(), Variant::ARRAY);
 	return *VariantInternal::get_array(&p_value);
+}
+
+// Array tests: the object table and the test classes are ready.
+class ArrayTestFixture : public testing::Test {
+protected:
+	void SetUp() override {
+		object_test_setup();
+		register_array_test_classes();
+	}
+};
+
+// The elements as their text forms, for compact comparisons.
+inline std::vector<std::string> texts(const Array &p_array) {
+	std::vector<std::string> out;
+	for (const Variant &v : p_array) {
+		out.push_back(utf8(v.stringify()));
+	}
+	return out;
 }
