@@ -75,6 +75,11 @@ void Array::operator=(const Array &p_array) {
 
 Array::Array(const Array &p_from) {
 	_ref(p_from);
+	if (!_p) {
+		// The other record was being destroyed; a live handle always has a
+		// record, so start an empty one of our own.
+		_p = memnew(ArrayPrivate);
+	}
 }
 
 Array::Array(const Array &p_from, uint32_t p_type, const StringName &p_class_name, const Variant &p_script) {
