@@ -3,6 +3,7 @@
 // decrement each way), and delivering a notification along a class chain
 // whose classes declare their own hooks.
 
+#include "bench_support.h"
 #include "core/object/object.h"
 #include "core/object/ref_counted.h"
 #include "core/os/thread.h"
@@ -16,12 +17,7 @@
 namespace {
 
 void ensure_setup() {
-	static const bool ready = [] {
-		StringName::setup();
-		Thread::make_main_thread();
-		return true;
-	}();
-	(void)ready;
+	ensure_bench_setup();
 }
 
 class BenchBase : public Object {

@@ -3,6 +3,7 @@
 // copying, and what identity buys in comparisons and hash-map lookups
 // against the same work keyed by String.
 
+#include "bench_support.h"
 #include "core/string/string_name.h"
 #include "core/templates/hash_map.h"
 
@@ -15,11 +16,7 @@ namespace {
 
 // The table lives for the whole benchmark run.
 void ensure_name_table() {
-	static const bool ready = [] {
-		StringName::setup();
-		return true;
-	}();
-	(void)ready;
+	ensure_bench_setup();
 }
 
 constexpr int KEY_COUNT = 1024;

@@ -3,6 +3,7 @@
 // alternate between two different sources of the same type so that none
 // of them is a no-op.
 
+#include "bench_support.h"
 #include "core/variant/variant.h"
 
 #include <benchmark/benchmark.h>
@@ -99,6 +100,7 @@ void BM_Variant_Convert(benchmark::State &p_state) {
 // The operator table, filled once for the operator benchmarks.
 void ensure_operators() {
 	static const bool ready = [] {
+		ensure_bench_setup();
 		register_operator_table();
 		return true;
 	}();
