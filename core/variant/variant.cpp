@@ -1,5 +1,6 @@
 #include "core/variant/variant.h"
 
+#include "core/io/ip_address.h"
 #include "core/templates/hash_map.h"
 
 #include <cstring>
@@ -603,6 +604,13 @@ Variant::Variant(const char32_t *p_string) {
 	type = STRING;
 	_zero_payload();
 	memnew_placement(_data._mem, String(p_string));
+}
+
+// Scripts see an address as its text.
+Variant::Variant(const IPAddress &p_address) {
+	type = STRING;
+	_zero_payload();
+	memnew_placement(_data._mem, String(p_address));
 }
 
 Variant::Variant(const StringName &p_string) {

@@ -32,6 +32,7 @@
 
 #include <cstdint>
 
+class IPAddress;
 class Object;
 class ObjectID;
 
@@ -428,6 +429,7 @@ public:
 	Variant(const String &p_string);
 	Variant(const char *p_string);
 	Variant(const char32_t *p_string);
+	Variant(const IPAddress &p_address);
 	Variant(const StringName &p_string);
 	Variant(const NodePath &p_node_path);
 	Variant(const Vector2 &p_vector2);
