@@ -288,7 +288,7 @@ Error Array::resize(int p_new_size) {
 
 Error Array::reserve(int p_new_size) {
 	ERR_FAIL_COND_V_MSG(_p->read_only, ERR_LOCKED, "Array is in read-only state.");
-	ERR_FAIL_COND_V(p_new_size < 0, ERR_INVALID_PARAMETER);
+	// The vector refuses a negative capacity itself, with its own report.
 	return _p->array.reserve(p_new_size);
 }
 

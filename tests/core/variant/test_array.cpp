@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,11 @@ TEST_F(ArrayTest, IterationWritesThroughOnlyWhenWritable) {
 	EXPECT_EQ(it->get_type(), Variant::INT);
 
 	a.make_read_only();
+	// Writable iteration unshares the buffer even on a read-only Array.
+	const Array shared_read_only = a.duplicate();
+	EXPECT_EQ(a.span().ptr(), shared_read_only.span().ptr());
+	a.begin();
+	EXPECT_NE(a.span().ptr(), shared_read_only.span().ptr());
 	for (Variant &v : a) {
 		v = "lost";
 	}
@@ -220,6 +226,12 @@ TEST_F(ArrayTest, EraseRemovesTheFirstEqualValueOfTheSameType) {
 	EXPECT_THAT(texts(a), ElementsAre("1", "x"));
 	a.erase("absent");
 	EXPECT_EQ(a.size(), 2);
+
+	// Unlike equality between Arrays, erase matches a NaN with a NaN.
+	const double nan = std::numeric_limits<double>::quiet_NaN();
+	Array with_nan{ 1.0, nan, nan };
+	with_nan.erase(nan);
+	EXPECT_THAT(texts(with_nan), ElementsAre("1.0", "nan"));
 }
 
 TEST_F(ArrayTest, ResizeUntypedFillsNil) {
@@ -284,7 +296,7 @@ TEST_F(ArrayTest, ReserveKeepsTheElements) {
 	EXPECT_THAT(texts(a), ElementsAre("1", "2"));
 	Error err = OK;
 	EXPECT_THAT(reports_of([&] { err = a.reserve(-1); }),
-			ElementsAre("reserve|Condition \"p_new_size < 0\" is true. Returning: ERR_INVALID_PARAMETER|"));
+			ElementsAre("reserve|Condition \"p_size < 0\" is true. Returning: ERR_INVALID_PARAMETER|"));
 	EXPECT_EQ(err, ERR_INVALID_PARAMETER);
 }
 
@@ -454,6 +466,32 @@ TEST_F(ArrayTest, SetTypedRefusals) {
 	EXPECT_THAT(reports_of([&] { shared.set_typed(Variant::INT, StringName(), Variant()); }),
 			ElementsAre("set_typed|Condition \"_p->refcount.get() > 1\" is true.|Type can only be set when array has no more than one user."));
 	EXPECT_FALSE(shared.is_typed());
+
+	// With several conditions failing, the first in check order is reported.
+	const Ref<ArrayTestScript> script_for_order = make_test_script();
+	struct OrderCase {
+		std::function<Array()> make;
+		uint32_t type;
+		StringName class_name;
+		Variant script;
+		const char *report;
+	} order_cases[] = {
+		{ [] { Array a = typed_array(Variant::INT); a.push_back(1); return a; }, Variant::INT, "ArrayTestBase", Variant(),
+				"set_typed|Condition \"_p->array.size() > 0\" is true.|Type can only be set when array is empty." },
+		{ [] { return typed_array(Variant::INT); }, Variant::INT, "ArrayTestBase", Variant(),
+				"set_typed|Condition \"_p->typed.type != Variant::NIL\" is true.|Type can only be set once." },
+		{ [] { return Array(); }, Variant::INT, "ArrayTestBase", Variant(script_for_order),
+				"set_typed|Condition \"p_class_name != StringName() && p_type != Variant::OBJECT\" is true.|Class names can only be set for type OBJECT" },
+	};
+	for (const OrderCase &c : order_cases) {
+		Array a = c.make();
+		EXPECT_THAT(reports_of([&] { a.set_typed(c.type, c.class_name, c.script); }), ElementsAre(c.report));
+	}
+	Array typed_and_shared = typed_array(Variant::INT);
+	Array its_second_handle = typed_and_shared;
+	EXPECT_THAT(reports_of([&] { typed_and_shared.set_typed(Variant::FLOAT, StringName(), Variant()); }),
+			ElementsAre("set_typed|Condition \"_p->refcount.get() > 1\" is true.|Type can only be set when array has no more than one user."));
+	EXPECT_EQ(typed_and_shared.get_typed_builtin(), uint32_t(Variant::INT));
 }
 
 TEST_F(ArrayTest, TypeQueries) {
