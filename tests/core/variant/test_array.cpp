@@ -256,6 +256,8 @@ TEST_F(ArrayTest, ResizeTypedFillsTheTypeDefault) {
 		Variant(Basis(Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1))), Variant(Transform3D()), Variant(::AABB()),
 		Variant(Plane()), Variant(StringName()), Variant(NodePath()), Variant(::RID()), Variant(Callable()), Variant(Signal()),
 		Variant(Dictionary()), Variant(Array()), Variant(PackedFloat32Array()), Variant(PackedStringArray()),
+		Variant(Projection(Vector4(1, 0, 0, 0), Vector4(0, 1, 0, 0), Vector4(0, 0, 1, 0), Vector4(0, 0, 0, 1))),
+		Variant(Vector2()), Variant(Vector4i()), Variant(Rect2()), Variant(PackedVector4Array()),
 	};
 	for (const Variant &value : expected) {
 		Array a = typed_array(value.get_type());
