@@ -23,6 +23,14 @@ TEST_F(Descriptions, PropertyDefaultsAndTheResourceHintRule) {
 	EXPECT_TRUE(plain.hint_string.is_empty());
 	EXPECT_EQ(plain.usage, 6u);
 
+	// Everything after the type may be left out.
+	const PropertyInfo bare(Variant::INT);
+	EXPECT_EQ(bare.type, Variant::INT);
+	EXPECT_TRUE(bare.name.is_empty());
+	EXPECT_TRUE(bare.class_name.is_empty());
+	EXPECT_EQ(bare.hint, PROPERTY_HINT_NONE);
+	EXPECT_EQ(bare.usage, 6u);
+
 	const PropertyInfo resource(Variant::OBJECT, "texture", PROPERTY_HINT_RESOURCE_TYPE, "Texture2D", PROPERTY_USAGE_DEFAULT, "Ignored");
 	EXPECT_EQ(resource.class_name, StringName("Texture2D"));
 	const PropertyInfo node(Variant::OBJECT, "target", PROPERTY_HINT_NONE, "", PROPERTY_USAGE_DEFAULT, "Node");
@@ -162,6 +170,12 @@ TEST_F(Descriptions, PropertyDictionaryForm) {
 	EXPECT_EQ(read.type, Variant::NIL);
 	EXPECT_EQ(read.name, "5");
 	EXPECT_EQ(read.usage, 0x80000000u);
+
+	// The usage bits are written zero-extended: the top bit gives a positive
+	// int, not a negative one.
+	PropertyInfo high(Variant::INT, "h");
+	high.usage = 0x80000006u;
+	EXPECT_EQ(Dictionary(high)["usage"], Variant(int64_t(0x80000006u)));
 }
 
 TEST_F(Descriptions, MethodDictionaryForm) {
@@ -214,6 +228,13 @@ TEST_F(Descriptions, MethodDictionaryForm) {
 	EXPECT_EQ(read.arguments[0].usage, 6u);
 	EXPECT_EQ(read.flags, uint32_t(METHOD_FLAGS_DEFAULT));
 	EXPECT_TRUE(read.name.is_empty());
+
+	// The flags are written zero-extended and read back in full.
+	MethodInfo high;
+	high.flags = 0x80000001u;
+	const Dictionary high_form = high;
+	EXPECT_EQ(high_form["flags"], Variant(int64_t(0x80000001u)));
+	EXPECT_EQ(MethodInfo::from_dict(high_form).flags, 0x80000001u);
 }
 
 } // namespace

@@ -441,6 +441,13 @@ TEST_F(DictionaryTest, MergeStopsAtTheFirstRefusal) {
 								 "merge|Condition \"!_p->typed_value.validate(value, \"merge\")\" is true.|"));
 	EXPECT_THAT(key_texts(d), ElementsAre("b", "a")) << "entries merged before the refusal stay";
 	EXPECT_EQ(d["b"], Variant(1));
+
+	// A refused key stops it the same way, with the key's own report.
+	const Dictionary keyed = { { "d", 4 }, { Vector2(1, 2), 5 }, { "e", 6 } };
+	EXPECT_THAT(reports_of([&] { d.merge(keyed, true); }),
+			ElementsAre(HasSubstr("Attempted to merge a variable of type 'Vector2' into a TypedDictionary.Key of type 'String'."),
+					"merge|Condition \"!_p->typed_key.validate(key, \"merge\")\" is true.|"));
+	EXPECT_THAT(key_texts(d), ElementsAre("b", "a", "d"));
 }
 
 TEST_F(DictionaryTest, SetTypedRefusals) {
