@@ -255,6 +255,11 @@ TEST_F(CallableTest, ReferenceOnADyingCustomObjectGivesNull) {
 	EXPECT_TRUE(assigned.is_null());
 	EXPECT_EQ(CallableTestAccess::refcount(custom), 0u);
 
+	// A count that the increment would wrap to 0 refuses the reference too.
+	CallableTestAccess::set_refcount(custom, UINT32_MAX);
+	const Callable wrapped(owner);
+	EXPECT_TRUE(wrapped.is_null());
+
 	CallableTestAccess::set_refcount(custom, 1);
 }
 
@@ -413,6 +418,7 @@ TEST_F(CallableTest, EqualityAndOrderingAcrossForms) {
 	const StringName &second_name = a < b ? b : a;
 
 	const Callable null;
+	const Callable std_zero(ObjectID(), first_name);
 	const Callable std_low_first(low, first_name);
 	const Callable std_low_second(low, second_name);
 	const Callable std_high_first(high, first_name);
@@ -431,6 +437,10 @@ TEST_F(CallableTest, EqualityAndOrderingAcrossForms) {
 	const Case cases[] = {
 		{ "null, null", null, null, true, false },
 		{ "null, standard on id 1", null, std_low_first, false, true },
+		// Same id 0: the null form's empty name has the lowest identity.
+		{ "null, standard on id 0", null, std_zero, false, true },
+		{ "standard on id 0, null", std_zero, null, false, false },
+		{ "standard on id 0, standard on id 1", std_zero, std_low_first, false, true },
 		{ "null, custom", null, keyed_1, false, true },
 		{ "custom, null", keyed_1, null, false, false },
 		{ "standard, custom", std_low_first, keyed_1, false, true },

@@ -145,6 +145,45 @@ TEST_F(VariantText, ArraysAndDictionariesShareOneRecursionCount) {
 	EXPECT_THAT(reports[0], testing::HasSubstr("Maximum array recursion reached!"));
 	// Packed arrays pass the count on unchanged and have no limit.
 	EXPECT_EQ(utf8(Variant(PackedInt32Array{ 1 }).stringify(1000)), "[1]");
+	// Dictionary at 99, the array inside it at 100, the dictionary inside
+	// that at 101: the count rises by one per level whatever the kind.
+	reports = reports_of([] {
+		EXPECT_EQ(utf8(Variant(Dictionary{ { 1, Array{ Dictionary{ { 2, 3 } } } } }).stringify(99)), "{ 1: [{ ... }] }");
+	});
+	ASSERT_EQ(reports.size(), 1u);
+	EXPECT_THAT(reports[0], testing::HasSubstr("Maximum dictionary recursion reached!"));
+}
+
+TEST_F(VariantText, DeeplyNestedArrayStopsOnlyAtItsInnermostLevel) {
+	// 102 distinct arrays, each inside the previous: the top one is at
+	// count 0, so only the innermost (count 101) is cut short.
+	Array outer{ 7 };
+	for (int i = 0; i < 101; i++) {
+		Array wrapper;
+		wrapper.push_back(outer);
+		outer = wrapper;
+	}
+	String text;
+	const std::vector<std::string> reports = reports_of([&] { text = Variant(outer).stringify(); });
+	ASSERT_EQ(reports.size(), 1u);
+	EXPECT_THAT(reports[0], testing::HasSubstr("Maximum array recursion reached!"));
+	EXPECT_EQ(text, String("[").repeat(101) + "[...]" + String("]").repeat(101));
+	// One level less fits entirely.
+	EXPECT_TRUE(reports_of([&] { text = Variant(outer[0]).stringify(); }).empty());
+	EXPECT_EQ(text, String("[").repeat(101) + "7" + String("]").repeat(101));
+}
+
+// Sorting a dictionary compares its keys through the operator table.
+class VariantTextOfSortedValues : public VariantOperatorTest {};
+
+TEST_F(VariantTextOfSortedValues, DictionaryPrintsItsOwnEntryOrder) {
+	Dictionary dict;
+	dict[String("b")] = 1;
+	dict[String("a")] = 2;
+	dict[String("c")] = 3;
+	EXPECT_EQ(utf8(Variant(dict)), "{ \"b\": 1, \"a\": 2, \"c\": 3 }");
+	dict.sort();
+	EXPECT_EQ(utf8(Variant(dict)), "{ \"a\": 2, \"b\": 1, \"c\": 3 }");
 }
 
 TEST_F(VariantText, CallErrorTexts) {
