@@ -28,6 +28,33 @@ TEST_F(VariantOperators, OutOfRangeCodesLeaveTheResultAlone) {
 	const auto lookup = reports_of([] { Variant::get_ptr_operator_evaluator(Variant::OP_ADD, Variant::INT, Variant::Type(-1)); });
 	ASSERT_EQ(lookup.size(), 1u);
 	EXPECT_NE(lookup[0].find("p_type_b"), std::string::npos);
+
+	// Each lookup checks the operator, then the left type, then the right
+	// type, and reports only the first bad one.
+	struct Case {
+		Variant::Operator op;
+		Variant::Type a, b;
+		const char *index_name;
+	};
+	const Case cases[] = {
+		{ Variant::OP_MAX, Variant::VARIANT_MAX, Variant::VARIANT_MAX, "Index p_operator = 25 " },
+		{ Variant::OP_ADD, Variant::VARIANT_MAX, Variant::VARIANT_MAX, "Index p_type_a = 39 " },
+		{ Variant::OP_ADD, Variant::INT, Variant::VARIANT_MAX, "Index p_type_b = 39 " },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.index_name);
+		const std::function<void()> lookups[] = {
+			[&] { EXPECT_EQ(Variant::get_operator_return_type(c.op, c.a, c.b), Variant::NIL); },
+			[&] { EXPECT_EQ(Variant::get_validated_operator_evaluator(c.op, c.a, c.b), nullptr); },
+			[&] { EXPECT_EQ(Variant::get_ptr_operator_evaluator(c.op, c.a, c.b), nullptr); },
+		};
+		for (const auto &lookup_fn : lookups) {
+			const auto reports = reports_of(lookup_fn);
+			ASSERT_EQ(reports.size(), 1u);
+			EXPECT_NE(reports[0].find(c.index_name), std::string::npos) << reports[0];
+			EXPECT_NE(reports[0].find(c.op == Variant::OP_MAX ? "Variant::OP_MAX" : "Variant::VARIANT_MAX"), std::string::npos) << reports[0];
+		}
+	}
 }
 
 TEST_F(VariantOperators, OperatorNames) {
@@ -48,7 +75,8 @@ TEST_F(VariantOperators, UndefinedCombinations) {
 	EXPECT_TRUE(bool(eval(Variant::OP_LESS, false, true, &valid)));
 	EXPECT_TRUE(valid);
 	Variant ret = String("held");
-	Variant::evaluate(Variant::OP_LESS_EQUAL, Variant(false), Variant(true), ret, valid);
+	// An undefined combination is reported through the flag alone.
+	EXPECT_TRUE(reports_of([&] { Variant::evaluate(Variant::OP_LESS_EQUAL, Variant(false), Variant(true), ret, valid); }).empty());
 	EXPECT_FALSE(valid);
 	EXPECT_EQ(ret.get_type(), Variant::NIL);
 	const auto reports = reports_of([] { EXPECT_EQ(Variant::get_operator_return_type(Variant::OP_LESS_EQUAL, Variant::BOOL, Variant::BOOL), Variant::NIL); });
@@ -58,6 +86,15 @@ TEST_F(VariantOperators, UndefinedCombinations) {
 	Variant::evaluate(Variant::OP_NEGATE, Variant(1), Variant(1), ret, valid);
 	EXPECT_FALSE(valid);
 	EXPECT_EQ(ret.get_type(), Variant::NIL);
+	// A result that shared an Array drops its reference and leaves the
+	// Array itself alone.
+	Array held;
+	held.push_back(1);
+	ret = held;
+	Variant::evaluate(Variant::OP_XOR, Variant(), Variant(), ret, valid);
+	EXPECT_FALSE(valid);
+	EXPECT_EQ(ret.get_type(), Variant::NIL);
+	EXPECT_EQ(held.size(), 1);
 	// No modulo of floats.
 	eval(Variant::OP_MODULE, 1.0, 2.0, &valid);
 	EXPECT_FALSE(valid);
@@ -97,6 +134,7 @@ TEST_F(VariantOperators, IntegerArithmetic) {
 		{ Variant::OP_ADD, INT64_MAX, 1, INT64_MIN },
 		{ Variant::OP_SUBTRACT, INT64_MIN, 1, INT64_MAX },
 		{ Variant::OP_MULTIPLY, INT64_MAX, 2, -2 },
+		{ Variant::OP_DIVIDE, 7, 2, 3 },
 		{ Variant::OP_DIVIDE, -7, 2, -3 },
 		{ Variant::OP_DIVIDE, INT64_MIN, -1, INT64_MIN },
 		{ Variant::OP_MODULE, -7, 3, -1 },
@@ -174,6 +212,17 @@ TEST_F(VariantOperators, FloatsAndComparisons) {
 	EXPECT_TRUE(bool(eval(Variant::OP_GREATER, true, false)));
 	// Large ints compare exactly with each other.
 	EXPECT_TRUE(bool(eval(Variant::OP_LESS, INT64_MAX - 1, INT64_MAX)));
+	// Against a float the int is rounded to double first, so 2^53 + 1
+	// meets 2^53.
+	const int64_t above = 9007199254740993;
+	EXPECT_TRUE(bool(eval(Variant::OP_EQUAL, above, 9007199254740992.0)));
+	EXPECT_TRUE(bool(eval(Variant::OP_EQUAL, 9007199254740992.0, above)));
+	EXPECT_FALSE(bool(eval(Variant::OP_NOT_EQUAL, above, 9007199254740992.0)));
+	EXPECT_FALSE(bool(eval(Variant::OP_LESS, 9007199254740992.0, above)));
+	// An unguarded float division by zero is positive infinity for a
+	// positive dividend.
+	EXPECT_EQ(double(eval(Variant::OP_DIVIDE, 1.0, 0)), std::numeric_limits<double>::infinity());
+	EXPECT_EQ(double(eval(Variant::OP_DIVIDE, -1, 0.0)), -std::numeric_limits<double>::infinity());
 }
 
 TEST_F(VariantOperators, EqualityOfEachType) {
@@ -231,8 +280,18 @@ TEST_F(VariantOperators, ObjectsAndNil) {
 	EXPECT_TRUE(bool(eval(Variant::OP_NOT_EQUAL, Variant(), a)));
 	EXPECT_TRUE(bool(eval(Variant::OP_AND, a, true)));
 	EXPECT_FALSE(bool(eval(Variant::OP_NOT, a, Variant())));
+	Object *other = memnew(Object);
+	const Variant c(other);
+	EXPECT_FALSE(bool(eval(Variant::OP_EQUAL, a, c)));
 	memdelete(object);
-	// A freed object counts as null.
+	memdelete(other);
+	// A freed object counts as null, so two values naming different freed
+	// objects are equal.
+	EXPECT_TRUE(bool(eval(Variant::OP_EQUAL, a, c)));
+	EXPECT_FALSE(bool(eval(Variant::OP_NOT_EQUAL, a, c)));
+	Variant validated = false;
+	Variant::get_validated_operator_evaluator(Variant::OP_EQUAL, Variant::OBJECT, Variant::OBJECT)(&a, &c, &validated);
+	EXPECT_TRUE(bool(validated));
 	EXPECT_TRUE(bool(eval(Variant::OP_EQUAL, a, Variant())));
 	EXPECT_TRUE(bool(eval(Variant::OP_EQUAL, Variant(), a)));
 	EXPECT_TRUE(bool(eval(Variant::OP_NOT, a, Variant())));
@@ -265,6 +324,28 @@ TEST_F(VariantOperators, LogicAndNot) {
 	Variant::get_ptr_operator_evaluator(Variant::OP_AND, Variant::INT, Variant::FLOAT)(&left, &right, &bare);
 	EXPECT_FALSE(bare);
 
+	// Both operands always go through their truth value: NaN is true,
+	// any non-zero int is true.
+	struct LogicCase {
+		Variant::Operator op;
+		Variant a, b;
+		bool ret;
+	};
+	const LogicCase logic_cases[] = {
+		{ Variant::OP_AND, Variant(0), Variant(std::nan("")), false },
+		{ Variant::OP_OR, Variant(std::nan("")), Variant(false), true },
+		{ Variant::OP_XOR, Variant(2), Variant(3), false },
+		{ Variant::OP_XOR, Variant(false), Variant(-1), true },
+	};
+	for (const LogicCase &c : logic_cases) {
+		SCOPED_TRACE(utf8(c.a.stringify()) + " " + utf8(Variant::get_operator_name(c.op)) + " " + utf8(c.b.stringify()));
+		EXPECT_EQ(bool(eval(c.op, c.a, c.b, &valid)), c.ret);
+		EXPECT_TRUE(valid);
+		Variant validated = !c.ret;
+		Variant::get_validated_operator_evaluator(c.op, c.a.get_type(), c.b.get_type())(&c.a, &c.b, &validated);
+		EXPECT_EQ(bool(validated), c.ret);
+	}
+
 	struct Case {
 		Variant value;
 		bool not_value;
@@ -279,6 +360,8 @@ TEST_F(VariantOperators, LogicAndNot) {
 		{ Variant(Transform2D()), true },
 		{ Variant(Vector3(0, 0, 1)), false },
 		{ Variant(PackedByteArray()), true },
+		{ Variant(Quaternion(0, 0, 0, 1)), true },
+		{ Variant(Quaternion(0, 0, 0, 0)), false },
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(utf8(c.value.stringify()));
@@ -310,6 +393,8 @@ TEST_F(VariantOperators, OrderingOfValues) {
 		{ Variant(RID::from_id(1)), Variant(RID::from_id(UINT64_MAX)), true, true, false, false },
 		{ Variant(Vector2(1, 5)), Variant(Vector2(2, 0)), true, true, false, false },
 		{ Variant(Vector2(1, 2)), Variant(Vector2(1, 2)), false, true, false, true },
+		{ Variant(Vector2(1, 5)), Variant(Vector2(1, 6)), true, true, false, false },
+		{ Variant(Vector2(nanf, 0)), Variant(Vector2(1, 0)), false, false, false, false },
 		{ Variant(Vector3i(1, 2, 3)), Variant(Vector3i(1, 2, 2)), false, false, true, true },
 		{ Variant(Vector4(0, 0, 0, 1)), Variant(Vector4(0, 0, 0, 2)), true, true, false, false },
 		// A NaN pair is unequal and decides with the strict comparison.
@@ -357,6 +442,9 @@ TEST_F(VariantOperators, VectorArithmetic) {
 		{ Variant::OP_POSITIVE, Variant(Quaternion(1, 2, 3, 4)), Variant(), Variant(Quaternion(1, 2, 3, 4)) },
 		{ Variant::OP_DIVIDE, Variant(Color(1, 1, 1, 1)), Variant(2.0), Variant(Color(0.5f, 0.5f, 0.5f, 0.5f)) },
 		{ Variant::OP_SUBTRACT, Variant(Quaternion(1, 2, 3, 4)), Variant(Quaternion(1, 1, 1, 1)), Variant(Quaternion(0, 1, 2, 3)) },
+		// Float vectors divide without a guard.
+		{ Variant::OP_DIVIDE, Variant(Vector2(1, 1)), Variant(0), Variant(Vector2(INFINITY, INFINITY)) },
+		{ Variant::OP_DIVIDE, Variant(Vector3(1, -1, 1)), Variant(0.0), Variant(Vector3(INFINITY, -INFINITY, INFINITY)) },
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(utf8(c.a.stringify()) + " " + utf8(Variant::get_operator_name(c.op)) + " " + utf8(c.b.stringify()));
@@ -371,6 +459,21 @@ TEST_F(VariantOperators, VectorArithmetic) {
 		Variant::get_validated_operator_evaluator(c.op, c.a.get_type(), c.b.get_type())(&c.a, &c.b, &validated);
 		EXPECT_TRUE(validated.hash_compare(c.ret));
 	}
+
+	// Negation flips the sign of a zero component too, in every form.
+	const Vector2 up(0, 1);
+	const Variant up_value = up;
+	const Variant nil;
+	const Vector2 full = eval(Variant::OP_NEGATE, up_value, nil);
+	Variant validated = Vector2();
+	Variant::get_validated_operator_evaluator(Variant::OP_NEGATE, Variant::VECTOR2, Variant::NIL)(&up_value, &nil, &validated);
+	Vector2 bare;
+	Variant::get_ptr_operator_evaluator(Variant::OP_NEGATE, Variant::VECTOR2, Variant::NIL)(&up, nullptr, &bare);
+	for (const Vector2 &negated : { full, Vector2(validated), bare }) {
+		EXPECT_TRUE(std::signbit(negated.x));
+		EXPECT_EQ(negated.x, 0.0f);
+		EXPECT_EQ(negated.y, -1.0f);
+	}
 }
 
 TEST_F(VariantOperators, IntegerVectorZeroDivisors) {
@@ -384,6 +487,8 @@ TEST_F(VariantOperators, IntegerVectorZeroDivisors) {
 		{ Variant::OP_DIVIDE, Variant(Vector2i(1, 1)), Variant(int64_t(1) << 32), "Division by zero error" },
 		{ Variant::OP_DIVIDE, Variant(Vector3i(1, 1, 1)), Variant(Vector3i(1, 0, 1)), "Division by zero error" },
 		{ Variant::OP_DIVIDE, Variant(Vector4i()), Variant(-0.0), "Division by zero error" },
+		{ Variant::OP_DIVIDE, Variant(Vector2i(3, 3)), Variant(0.0), "Division by zero error" },
+		{ Variant::OP_DIVIDE, Variant(Vector2i(1, 2)), Variant(Vector2i(1, 0)), "Division by zero error" },
 		{ Variant::OP_MODULE, Variant(Vector2i(1, 1)), Variant(Vector2i(0, 1)), "Modulo by zero error" },
 		{ Variant::OP_MODULE, Variant(Vector3i(1, 1, 1)), Variant(0), "Modulo by zero error" },
 	};

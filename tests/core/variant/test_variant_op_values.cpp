@@ -291,6 +291,13 @@ TEST_F(VariantOperatorValues, ArrayConcatenation) {
 	EXPECT_EQ(left.size(), 1);
 	EXPECT_EQ(right.size(), 2);
 
+	// Elements are value copies: a contained Array is shared, not
+	// duplicated.
+	const Array inner = array_of({ 7 });
+	const Array nested = eval(Variant::OP_ADD, array_of({ Variant(inner) }), Array());
+	ASSERT_EQ(nested.size(), 1);
+	EXPECT_TRUE(Array(nested[0]).is_same_instance(inner));
+
 	Array ints;
 	ints.set_typed(Variant::INT, StringName(), Variant());
 	ints.push_back(4);
