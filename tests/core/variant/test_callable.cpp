@@ -113,22 +113,7 @@ protected:
 // The hash of a non-custom Callable written out step by step, independent
 // of the engine's hashing helpers.
 uint32_t reference_hash(uint32_t p_seed, uint64_t p_word) {
-	auto rotl = [](uint32_t x, int r) { return (x << r) | (x >> (32 - r)); };
-	uint32_t h = p_seed;
-	for (const uint32_t block : { uint32_t(p_word), uint32_t(p_word >> 32) }) {
-		uint32_t k = block * 0xcc9e2d51u;
-		k = rotl(k, 15);
-		k *= 0x1b873593u;
-		h ^= k;
-		h = rotl(h, 13);
-		h = h * 5 + 0xe6546b64u;
-	}
-	h ^= h >> 16;
-	h *= 0x85ebca6bu;
-	h ^= h >> 13;
-	h *= 0xc2b2ae35u;
-	h ^= h >> 16;
-	return h;
+	return reference_murmur3(p_seed, { uint32_t(p_word), uint32_t(p_word >> 32) });
 }
 
 // ---- Construction ----

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -65,4 +67,26 @@ inline Variant eval(Variant::Operator p_op, const Variant &p_a, const Variant &p
 		*r_valid = valid;
 	}
 	return ret;
+}
+
+// MurmurHash3 written out step by step, independent of the engine's hash
+// helpers: the block mix of each 32-bit block over p_seed, then the
+// finaliser. Tests compare the engine's hashes against it.
+inline uint32_t reference_murmur3(uint32_t p_seed, std::initializer_list<uint32_t> p_blocks) {
+	const auto rotl = [](uint32_t p_x, int p_r) { return (p_x << p_r) | (p_x >> (32 - p_r)); };
+	uint32_t h = p_seed;
+	for (const uint32_t block : p_blocks) {
+		uint32_t k = block * 0xCC9E2D51u;
+		k = rotl(k, 15);
+		k *= 0x1B873593u;
+		h ^= k;
+		h = rotl(h, 13);
+		h = h * 5 + 0xE6546B64u;
+	}
+	h ^= h >> 16;
+	h *= 0x85EBCA6Bu;
+	h ^= h >> 13;
+	h *= 0xC2B2AE35u;
+	h ^= h >> 16;
+	return h;
 }
