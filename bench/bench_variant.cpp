@@ -62,16 +62,21 @@ void BM_Variant_Copy(benchmark::State &p_state) {
 	}
 }
 
-template <typename T>
-void BM_Variant_Assign(benchmark::State &p_state) {
-	const Variant sources[2] = { Samples<T>::first(), Samples<T>::second() };
-	Variant target = sources[1];
+// Assigns the two sources to one target in turn.
+void assign_alternately(benchmark::State &p_state, const Variant (&p_sources)[2]) {
+	Variant target = p_sources[1];
 	int i = 0;
 	for (auto _ : p_state) {
-		target = sources[i];
+		target = p_sources[i];
 		i ^= 1;
 		benchmark::DoNotOptimize(target);
 	}
+}
+
+template <typename T>
+void BM_Variant_Assign(benchmark::State &p_state) {
+	const Variant sources[2] = { Samples<T>::first(), Samples<T>::second() };
+	assign_alternately(p_state, sources);
 }
 
 // Assignment that changes the type: releases the old payload and builds the
@@ -79,13 +84,7 @@ void BM_Variant_Assign(benchmark::State &p_state) {
 template <typename T>
 void BM_Variant_AssignAcrossTypes(benchmark::State &p_state) {
 	const Variant sources[2] = { Samples<T>::first(), Variant() };
-	Variant target;
-	int i = 0;
-	for (auto _ : p_state) {
-		target = sources[i];
-		i ^= 1;
-		benchmark::DoNotOptimize(target);
-	}
+	assign_alternately(p_state, sources);
 }
 
 template <typename T>

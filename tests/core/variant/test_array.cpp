@@ -455,6 +455,13 @@ TEST_F(ArrayTest, SetTypedRefusals) {
 				"set_typed|Condition \"p_class_name != StringName() && p_type != Variant::OBJECT\" is true.|Class names can only be set for type OBJECT" },
 		{ [] { return Array(); }, Variant::OBJECT, StringName(), Variant(script),
 				"set_typed|Condition \"script.is_valid() && p_class_name == StringName()\" is true.|Script class can only be set together with base class name" },
+		// With several conditions failing, the first in check order is reported.
+		{ [] { Array a = typed_array(Variant::INT); a.push_back(1); return a; }, Variant::INT, "ArrayTestBase", Variant(),
+				"set_typed|Condition \"_p->array.size() > 0\" is true.|Type can only be set when array is empty." },
+		{ [] { return typed_array(Variant::INT); }, Variant::INT, "ArrayTestBase", Variant(),
+				"set_typed|Condition \"_p->typed.type != Variant::NIL\" is true.|Type can only be set once." },
+		{ [] { return Array(); }, Variant::INT, "ArrayTestBase", Variant(script),
+				"set_typed|Condition \"p_class_name != StringName() && p_type != Variant::OBJECT\" is true.|Class names can only be set for type OBJECT" },
 	};
 	for (const Case &c : cases) {
 		Array a = c.make();
@@ -469,26 +476,6 @@ TEST_F(ArrayTest, SetTypedRefusals) {
 			ElementsAre("set_typed|Condition \"_p->refcount.get() > 1\" is true.|Type can only be set when array has no more than one user."));
 	EXPECT_FALSE(shared.is_typed());
 
-	// With several conditions failing, the first in check order is reported.
-	const Ref<ArrayTestScript> script_for_order = make_test_script();
-	struct OrderCase {
-		std::function<Array()> make;
-		uint32_t type;
-		StringName class_name;
-		Variant script;
-		const char *report;
-	} order_cases[] = {
-		{ [] { Array a = typed_array(Variant::INT); a.push_back(1); return a; }, Variant::INT, "ArrayTestBase", Variant(),
-				"set_typed|Condition \"_p->array.size() > 0\" is true.|Type can only be set when array is empty." },
-		{ [] { return typed_array(Variant::INT); }, Variant::INT, "ArrayTestBase", Variant(),
-				"set_typed|Condition \"_p->typed.type != Variant::NIL\" is true.|Type can only be set once." },
-		{ [] { return Array(); }, Variant::INT, "ArrayTestBase", Variant(script_for_order),
-				"set_typed|Condition \"p_class_name != StringName() && p_type != Variant::OBJECT\" is true.|Class names can only be set for type OBJECT" },
-	};
-	for (const OrderCase &c : order_cases) {
-		Array a = c.make();
-		EXPECT_THAT(reports_of([&] { a.set_typed(c.type, c.class_name, c.script); }), ElementsAre(c.report));
-	}
 	Array typed_and_shared = typed_array(Variant::INT);
 	Array its_second_handle = typed_and_shared;
 	EXPECT_THAT(reports_of([&] { typed_and_shared.set_typed(Variant::FLOAT, StringName(), Variant()); }),
