@@ -14,7 +14,8 @@ cd "$root"
 
 deps_prefix="$("$root/tools/deps/build.sh")" || { echo "dependency build failed" >&2; exit 1; }
 
-jobs="$(nproc)"
+# VELMOR_JOBS caps parallel compile and test jobs (default: every core).
+jobs="${VELMOR_JOBS:-$(nproc)}"
 # The compiler cache lives outside the tree; paths under the checkout are
 # hashed relative to it so a fresh clone elsewhere reuses the cache.
 export CCACHE_BASEDIR="$root"
