@@ -51,3 +51,51 @@ TEST(CryptoCore, Digests) {
 		EXPECT_EQ(hex(sha256, 32), c.sha256) << c.message;
 	}
 }
+
+// The streaming hashers give the one-shot digest whatever the split of the
+// input, including no bytes at all, and a new start forgets what came before.
+TEST(CryptoCore, StreamingHashersMatchOneShotDigests) {
+	std::string message;
+	for (int i = 0; i < 1000; i++) {
+		message += char('a' + i % 26);
+	}
+	const uint8_t *src = reinterpret_cast<const uint8_t *>(message.data());
+	const size_t splits[] = { 0, 1, 63, 64, 65, 999, 1000 };
+
+	uint8_t md5_once[16];
+	uint8_t sha256_once[32];
+	ASSERT_EQ(CryptoCore::md5_digest(src, message.size(), md5_once), OK);
+	ASSERT_EQ(CryptoCore::sha256_digest(src, message.size(), sha256_once), OK);
+
+	CryptoMD5Hasher md5;
+	CryptoSHA256Hasher sha256;
+	for (size_t split : splits) {
+		// Bytes from an earlier round must not leak into this one.
+		ASSERT_EQ(md5.start(), OK);
+		ASSERT_EQ(md5.update(src, 7), OK);
+		ASSERT_EQ(sha256.start(), OK);
+		ASSERT_EQ(sha256.update(src, 7), OK);
+
+		ASSERT_EQ(md5.start(), OK);
+		ASSERT_EQ(md5.update(src, split), OK);
+		ASSERT_EQ(md5.update(src + split, message.size() - split), OK);
+		uint8_t md5_out[16];
+		ASSERT_EQ(md5.finish(md5_out), OK);
+		EXPECT_EQ(hex(md5_out, 16), hex(md5_once, 16)) << split;
+
+		ASSERT_EQ(sha256.start(), OK);
+		ASSERT_EQ(sha256.update(src, split), OK);
+		ASSERT_EQ(sha256.update(src + split, message.size() - split), OK);
+		uint8_t sha256_out[32];
+		ASSERT_EQ(sha256.finish(sha256_out), OK);
+		EXPECT_EQ(hex(sha256_out, 32), hex(sha256_once, 32)) << split;
+	}
+
+	uint8_t empty[32];
+	ASSERT_EQ(md5.start(), OK);
+	ASSERT_EQ(md5.finish(empty), OK);
+	EXPECT_EQ(hex(empty, 16), "d41d8cd98f00b204e9800998ecf8427e");
+	ASSERT_EQ(sha256.start(), OK);
+	ASSERT_EQ(sha256.finish(empty), OK);
+	EXPECT_EQ(hex(empty, 32), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+}
