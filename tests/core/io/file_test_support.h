@@ -9,6 +9,11 @@
 #ifdef _WIN32
 #include "drivers/windows/dir_access_windows.h"
 #include "drivers/windows/file_access_windows.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #else
 #include "drivers/unix/dir_access_unix.h"
 #include "drivers/unix/file_access_unix.h"
@@ -43,6 +48,16 @@ inline void register_platform_file_kinds() {
 	FileAccessWindows::initialize();
 #endif
 }
+
+#ifdef _WIN32
+// Wine stands in for Windows in the test runs. A few system functions it
+// leaves out (the list of a file's named streams, case-only renames of
+// folders) are checked on Windows itself only.
+inline bool running_under_wine() {
+	const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+	return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+#endif
 
 inline std::string text(const String &p_string) {
 	return std::string(p_string.utf8().get_data());

@@ -60,7 +60,7 @@ TEST_F(DirAccessTest, OpenStandsInTheDirectory) {
 }
 
 TEST_F(DirAccessTest, ListingsAreFilteredAndSorted) {
-	for (const char *name : { "b.txt", "B.txt", "a.txt", "_x" }) {
+	for (const char *name : { "c.txt", "B.txt", "a.txt", "_x" }) {
 		write_bytes(name, "");
 	}
 	write_hidden(".hidden");
@@ -68,13 +68,13 @@ TEST_F(DirAccessTest, ListingsAreFilteredAndSorted) {
 		std::filesystem::create_directory(native(name));
 	}
 	Ref<DirAccess> da = open_dir(dir);
-	EXPECT_EQ(strings(da->get_files()), (std::vector<std::string>{ "B.txt", "_x", "a.txt", "b.txt" }));
+	EXPECT_EQ(strings(da->get_files()), (std::vector<std::string>{ "B.txt", "_x", "a.txt", "c.txt" }));
 	EXPECT_EQ(strings(da->get_directories()), (std::vector<std::string>{ "Sub2", "dir.d", "sub" }));
 	EXPECT_EQ(strings(DirAccess::get_files_at(dir)), strings(da->get_files()));
 	EXPECT_EQ(strings(DirAccess::get_directories_at(dir)), strings(da->get_directories()));
 
 	da->set_include_hidden(true);
-	EXPECT_EQ(strings(da->get_files()), (std::vector<std::string>{ ".hidden", "B.txt", "_x", "a.txt", "b.txt" }));
+	EXPECT_EQ(strings(da->get_files()), (std::vector<std::string>{ ".hidden", "B.txt", "_x", "a.txt", "c.txt" }));
 	da->set_include_navigational(true);
 	EXPECT_EQ(strings(da->get_directories()), (std::vector<std::string>{ ".", "..", "Sub2", "dir.d", "sub" }));
 
@@ -86,7 +86,7 @@ TEST_F(DirAccessTest, ListingsAreFilteredAndSorted) {
 	}
 	da->list_dir_end();
 	std::sort(raw.begin(), raw.end());
-	EXPECT_EQ(raw, (std::vector<std::string>{ "../", "./", ".hidden*", "B.txt", "Sub2/", "_x", "a.txt", "b.txt", "dir.d/", "sub/" }));
+	EXPECT_EQ(raw, (std::vector<std::string>{ "../", "./", ".hidden*", "B.txt", "Sub2/", "_x", "a.txt", "c.txt", "dir.d/", "sub/" }));
 	EXPECT_EQ(text(da->next_entry()), "");
 
 	Ref<DirAccess> empty = open_dir(path("sub"));
@@ -311,4 +311,34 @@ TEST_F(DirAccessTest, DefaultAnswers) {
 	EXPECT_TRUE(da->is_equivalent(path("x"), dir + "/./x"));
 	EXPECT_EQ(da->get_include_hidden(), false);
 	EXPECT_EQ(da->get_include_navigational(), false);
+}
+
+// Links are removed by an erase, never entered; a tree copy copies them as
+// links when asked to and follows them otherwise.
+TEST_F(DirAccessTest, LinksInTrees) {
+	std::filesystem::create_directories(native("target/deep"));
+	write_bytes("target/deep/keep.txt", "keep");
+	std::filesystem::create_directories(native("tree"));
+	write_bytes("tree/f.txt", "f");
+	Ref<DirAccess> da = open_dir(path("tree"));
+	// Wine answers success without making the link.
+	if (da->create_link(path("target"), path("tree/link")) != OK || !da->is_link("link")) {
+		GTEST_SKIP() << "this system makes no symbolic links here";
+	}
+	EXPECT_FALSE(da->is_link("f.txt"));
+	EXPECT_TRUE(da->dir_exists("link/deep"));
+	EXPECT_EQ(text(da->read_link("link")).substr(1), text(path("target")).substr(1));
+
+	EXPECT_EQ(da->copy_dir(path("tree"), path("with_links"), -1, true), OK);
+	Ref<DirAccess> copy = open_dir(path("with_links"));
+	EXPECT_TRUE(copy->is_link("link"));
+	EXPECT_EQ(da->copy_dir(path("tree"), path("followed"), -1, false), OK);
+	Ref<DirAccess> followed = open_dir(path("followed"));
+	EXPECT_FALSE(followed->is_link("link"));
+	EXPECT_EQ(read_bytes("followed/link/deep/keep.txt"), "keep");
+
+	EXPECT_EQ(da->erase_all_contents(), OK);
+	EXPECT_TRUE(std::filesystem::is_empty(native("tree")));
+	EXPECT_EQ(read_bytes("target/deep/keep.txt"), "keep");
+	EXPECT_TRUE(take_errors().empty());
 }

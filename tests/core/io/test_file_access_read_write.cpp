@@ -193,6 +193,9 @@ TEST_F(FileReadWriteTest, LinesEndAtEveryLineBreakAndAtTheEnd) {
 			// Nothing more, and no further line out of nothing.
 			EXPECT_EQ(text(s.file->get_line()), "") << s.kind;
 			EXPECT_TRUE(s.file->eof_reached()) << s.kind;
+			// Going back to the start reads the lines again.
+			s.file->seek(0);
+			EXPECT_EQ(text(s.file->get_line()), c.lines[0]) << s.kind;
 		}
 	}
 	EXPECT_TRUE(take_errors().empty());
