@@ -7,6 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// An object is one thread's at a time, so its stream needs none of the C
+// library's per-call locking: the typed reads go through here a byte at a
+// time.
+
 namespace {
 
 bool _stat(const String &p_native_path, struct stat &r_st) {
@@ -135,14 +139,14 @@ void FileAccessUnix::check_errors(bool p_write) const {
 	FILE *f = _f;
 	ERR_FAIL_NULL(f);
 	_last_status = OK;
-	if (ferror(f)) {
+	if (ferror_unlocked(f)) {
 		if (p_write) {
 			_last_status = ERR_FILE_CANT_WRITE;
 			return;
 		}
 		_last_status = ERR_FILE_CANT_READ;
 	}
-	if (!p_write && feof(f)) {
+	if (!p_write && feof_unlocked(f)) {
 		_last_status = ERR_FILE_EOF;
 	}
 }
@@ -152,7 +156,7 @@ Error FileAccessUnix::get_error() const {
 }
 
 bool FileAccessUnix::eof_reached() const {
-	return _f && feof(_f);
+	return _f && feof_unlocked(_f);
 }
 
 // ---- Positions ----
@@ -207,7 +211,18 @@ int64_t FileAccessUnix::get_buffer(uint8_t *p_dst, uint64_t p_length) {
 		}
 		_last_op = 1;
 	}
-	const size_t read = fread(p_dst, 1, size_t(p_length), f);
+	size_t read;
+	if (p_length == 1) {
+		// The single bytes of the line and token readers skip the block
+		// copy; the stream's flags end up the same.
+		const int c = getc_unlocked(f);
+		read = c != EOF;
+		if (read) {
+			*p_dst = uint8_t(c);
+		}
+	} else {
+		read = fread_unlocked(p_dst, 1, size_t(p_length), f);
+	}
 	check_errors();
 	return int64_t(read);
 }
@@ -224,7 +239,7 @@ bool FileAccessUnix::store_buffer(const uint8_t *p_src, uint64_t p_length) {
 		}
 		_last_op = 2;
 	}
-	const bool ok = fwrite(p_src, 1, size_t(p_length), f) == p_length;
+	const bool ok = fwrite_unlocked(p_src, 1, size_t(p_length), f) == p_length;
 	check_errors(true);
 	return ok;
 }
