@@ -208,10 +208,14 @@ int fastlz_decompress(const void *p_input, int p_length, void *p_output, int p_m
 			if (distance > op || length > out_end - op) {
 				return 0;
 			}
-			// Byte by byte: the source may overlap what is being written.
 			const uint8_t *from = out + op - distance;
-			for (int64_t i = 0; i < length; i++) {
-				out[op + i] = from[i];
+			if (distance >= length) {
+				memcpy(out + op, from, size_t(length));
+			} else {
+				// Byte by byte: the copy reads what it has just written.
+				for (int64_t i = 0; i < length; i++) {
+					out[op + i] = from[i];
+				}
 			}
 			op += length;
 		}
