@@ -49,7 +49,8 @@ public:
 	// Writes the digest: 16, 20 or 32 bytes by algorithm.
 	Error finish(uint8_t *r_hash);
 
-	~CryptoHasher();
+	// Virtual: owners hold a hasher by this base.
+	virtual ~CryptoHasher();
 	CryptoHasher(const CryptoHasher &) = delete;
 	CryptoHasher &operator=(const CryptoHasher &) = delete;
 };
