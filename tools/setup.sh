@@ -9,8 +9,9 @@ packages=(
 	g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
 	# running the Windows binaries
 	wine wine64
-	# tests and benchmarks
-	googletest libbenchmark-dev
+	# tests and benchmarks (the compression benchmark runs the command-line
+	# compressors beside the engine's own)
+	googletest libbenchmark-dev zstd gzip brotli
 	# third-party libraries of the host build
 	zlib1g-dev libminizip-dev libzstd-dev libbrotli-dev libmbedtls-dev
 	# the windows build's dependency script
