@@ -9,6 +9,7 @@
 #include "core/variant/variant.h"
 
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 // MethodBind: one native method that the class database publishes under a
@@ -130,10 +131,32 @@ private:
 // of the object).
 class MethodBindErasedClass {};
 
-// The shared operations of the families: the descriptions come from the
-// parameter list (and the result R, void for none).
-template <typename R, typename... P>
+// The one template behind every fixed-argument family: M is the stored
+// method (a member-method pointer of the erased class, const or not, or a
+// plain function pointer for static binds), R the result (void for none)
+// and P the parameters as declared. Descriptions answer the result for any
+// index that names no parameter.
+template <typename M, typename R, typename... P>
 class MethodBindFixed : public MethodBind {
+public:
+	typedef M Method;
+
+private:
+	static constexpr bool _is_static = !std::is_member_function_pointer_v<M>;
+
+	Method _method;
+
+	// Applies the method to the object as it is (statics ignore it).
+	template <typename... A>
+	R _invoke(Object *p_object, A &&...p_values) const {
+		if constexpr (_is_static) {
+			(void)p_object;
+			return _method(std::forward<A>(p_values)...);
+		} else {
+			return (reinterpret_cast<MethodBindErasedClass *>(p_object)->*_method)(std::forward<A>(p_values)...);
+		}
+	}
+
 public:
 	Variant::Type argument_type_of(int p_argument) const override {
 		return argument_type_of_list<P...>(p_argument, GetTypeInfo<R>::VARIANT_TYPE);
@@ -146,224 +169,112 @@ public:
 		fill_argument_info<P...>(p_argument, info);
 		return info;
 	}
-};
 
-// ---- Member methods without a result ----
-
-template <typename... P>
-class MethodBindT : public MethodBindFixed<void, P...> {
-public:
-	typedef void (MethodBindErasedClass::*Method)(P...);
-
-private:
-	Method _method;
-
-public:
 	Variant call(Object *p_object, const Variant **p_args, int p_arg_count, Callable::CallError &r_error) const override {
-		unpack_variant_call(reinterpret_cast<MethodBindErasedClass *>(p_object), _method, p_args, p_arg_count, r_error, this->get_default_arguments());
-		return Variant();
-	}
-	void validated_call(Object *p_object, const Variant **p_args, Variant *) const override {
-		MethodBindErasedClass *target = reinterpret_cast<MethodBindErasedClass *>(p_object);
-		method_call_validated<P...>([&](auto &&...p_values) { (target->*_method)(std::forward<decltype(p_values)>(p_values)...); }, p_args, std::index_sequence_for<P...>());
-	}
-	void ptrcall(Object *p_object, const void **p_args, void *) const override {
-		MethodBindErasedClass *target = reinterpret_cast<MethodBindErasedClass *>(p_object);
-		method_call_ptr<P...>([&](auto &&...p_values) { (target->*_method)(std::forward<decltype(p_values)>(p_values)...); }, p_args, std::index_sequence_for<P...>());
+		const Vector<Variant> &defaults = this->get_default_arguments();
+		if constexpr (_is_static && std::is_void_v<R>) {
+			unpack_variant_call(_method, p_args, p_arg_count, r_error, defaults);
+			return Variant();
+		} else if constexpr (_is_static) {
+			Variant ret;
+			unpack_variant_call(_method, p_args, p_arg_count, ret, r_error, defaults);
+			return ret;
+		} else if constexpr (std::is_void_v<R>) {
+			unpack_variant_call(reinterpret_cast<MethodBindErasedClass *>(p_object), _method, p_args, p_arg_count, r_error, defaults);
+			return Variant();
+		} else {
+			Variant ret;
+			unpack_variant_call(reinterpret_cast<MethodBindErasedClass *>(p_object), _method, p_args, p_arg_count, r_error, defaults, ret);
+			return ret;
+		}
 	}
 
-	explicit MethodBindT(Method p_method) :
+	void validated_call(Object *p_object, const Variant **p_args, Variant *r_ret) const override {
+		auto invoke = [&](auto &&...p_values) -> R { return _invoke(p_object, std::forward<decltype(p_values)>(p_values)...); };
+		if constexpr (std::is_void_v<R>) {
+			(void)r_ret;
+			method_call_validated<P...>(invoke, p_args, std::index_sequence_for<P...>());
+		} else {
+			BoundArgument<R>::to_validated(r_ret, method_call_validated<P...>(invoke, p_args, std::index_sequence_for<P...>()));
+		}
+	}
+
+	void ptrcall(Object *p_object, const void **p_args, void *r_ret) const override {
+		auto invoke = [&](auto &&...p_values) -> R { return _invoke(p_object, std::forward<decltype(p_values)>(p_values)...); };
+		if constexpr (std::is_void_v<R>) {
+			(void)r_ret;
+			method_call_ptr<P...>(invoke, p_args, std::index_sequence_for<P...>());
+		} else {
+			BoundArgument<R>::to_ptr(r_ret, method_call_ptr<P...>(invoke, p_args, std::index_sequence_for<P...>()));
+		}
+	}
+
+	explicit MethodBindFixed(Method p_method) :
 			_method(p_method) {}
 };
 
+// The families: sibling instances of the template, one per method shape.
+// Member methods without a result, const or not:
 template <typename... P>
-class MethodBindTC : public MethodBindFixed<void, P...> {
-public:
-	typedef void (MethodBindErasedClass::*Method)(P...) const;
-
-private:
-	Method _method;
-
-public:
-	Variant call(Object *p_object, const Variant **p_args, int p_arg_count, Callable::CallError &r_error) const override {
-		unpack_variant_call(reinterpret_cast<MethodBindErasedClass *>(p_object), _method, p_args, p_arg_count, r_error, this->get_default_arguments());
-		return Variant();
-	}
-	void validated_call(Object *p_object, const Variant **p_args, Variant *) const override {
-		const MethodBindErasedClass *target = reinterpret_cast<const MethodBindErasedClass *>(p_object);
-		method_call_validated<P...>([&](auto &&...p_values) { (target->*_method)(std::forward<decltype(p_values)>(p_values)...); }, p_args, std::index_sequence_for<P...>());
-	}
-	void ptrcall(Object *p_object, const void **p_args, void *) const override {
-		const MethodBindErasedClass *target = reinterpret_cast<const MethodBindErasedClass *>(p_object);
-		method_call_ptr<P...>([&](auto &&...p_values) { (target->*_method)(std::forward<decltype(p_values)>(p_values)...); }, p_args, std::index_sequence_for<P...>());
-	}
-
-	explicit MethodBindTC(Method p_method) :
-			_method(p_method) {
-		this->_set_const(true);
-	}
-};
-
-// ---- Member methods with a result ----
-
-template <typename R, typename... P>
-class MethodBindTR : public MethodBindFixed<R, P...> {
-public:
-	typedef R (MethodBindErasedClass::*Method)(P...);
-
-private:
-	Method _method;
-
-public:
-	Variant call(Object *p_object, const Variant **p_args, int p_arg_count, Callable::CallError &r_error) const override {
-		Variant ret;
-		unpack_variant_call(reinterpret_cast<MethodBindErasedClass *>(p_object), _method, p_args, p_arg_count, r_error, this->get_default_arguments(), ret);
-		return ret;
-	}
-	void validated_call(Object *p_object, const Variant **p_args, Variant *r_ret) const override {
-		MethodBindErasedClass *target = reinterpret_cast<MethodBindErasedClass *>(p_object);
-		BoundArgument<R>::to_validated(r_ret, method_call_validated<P...>([&](auto &&...p_values) -> R { return (target->*_method)(std::forward<decltype(p_values)>(p_values)...); }, p_args, std::index_sequence_for<P...>()));
-	}
-	void ptrcall(Object *p_object, const void **p_args, void *r_ret) const override {
-		MethodBindErasedClass *target = reinterpret_cast<MethodBindErasedClass *>(p_object);
-		BoundArgument<R>::to_ptr(r_ret, method_call_ptr<P...>([&](auto &&...p_values) -> R { return (target->*_method)(std::forward<decltype(p_values)>(p_values)...); }, p_args, std::index_sequence_for<P...>()));
-	}
-
-	explicit MethodBindTR(Method p_method) :
-			_method(p_method) {
-		this->_set_returns(true);
-	}
-};
-
-template <typename R, typename... P>
-class MethodBindTRC : public MethodBindFixed<R, P...> {
-public:
-	typedef R (MethodBindErasedClass::*Method)(P...) const;
-
-private:
-	Method _method;
-
-public:
-	Variant call(Object *p_object, const Variant **p_args, int p_arg_count, Callable::CallError &r_error) const override {
-		Variant ret;
-		unpack_variant_call(reinterpret_cast<MethodBindErasedClass *>(p_object), _method, p_args, p_arg_count, r_error, this->get_default_arguments(), ret);
-		return ret;
-	}
-	void validated_call(Object *p_object, const Variant **p_args, Variant *r_ret) const override {
-		const MethodBindErasedClass *target = reinterpret_cast<const MethodBindErasedClass *>(p_object);
-		BoundArgument<R>::to_validated(r_ret, method_call_validated<P...>([&](auto &&...p_values) -> R { return (target->*_method)(std::forward<decltype(p_values)>(p_values)...); }, p_args, std::index_sequence_for<P...>()));
-	}
-	void ptrcall(Object *p_object, const void **p_args, void *r_ret) const override {
-		const MethodBindErasedClass *target = reinterpret_cast<const MethodBindErasedClass *>(p_object);
-		BoundArgument<R>::to_ptr(r_ret, method_call_ptr<P...>([&](auto &&...p_values) -> R { return (target->*_method)(std::forward<decltype(p_values)>(p_values)...); }, p_args, std::index_sequence_for<P...>()));
-	}
-
-	explicit MethodBindTRC(Method p_method) :
-			_method(p_method) {
-		this->_set_returns(true);
-		this->_set_const(true);
-	}
-};
-
-// ---- Static functions ----
-
-// The object argument of every call form is never read.
+using MethodBindT = MethodBindFixed<void (MethodBindErasedClass::*)(P...), void, P...>;
 template <typename... P>
-class MethodBindTS : public MethodBindFixed<void, P...> {
-	typedef void (*Function)(P...);
-	Function _function;
-
-public:
-	Variant call(Object *, const Variant **p_args, int p_arg_count, Callable::CallError &r_error) const override {
-		unpack_variant_call(_function, p_args, p_arg_count, r_error, this->get_default_arguments());
-		return Variant();
-	}
-	void validated_call(Object *, const Variant **p_args, Variant *) const override {
-		method_call_validated<P...>([&](auto &&...p_values) { _function(std::forward<decltype(p_values)>(p_values)...); }, p_args, std::index_sequence_for<P...>());
-	}
-	void ptrcall(Object *, const void **p_args, void *) const override {
-		method_call_ptr<P...>([&](auto &&...p_values) { _function(std::forward<decltype(p_values)>(p_values)...); }, p_args, std::index_sequence_for<P...>());
-	}
-
-	explicit MethodBindTS(Function p_function) :
-			_function(p_function) {}
-};
-
+using MethodBindTC = MethodBindFixed<void (MethodBindErasedClass::*)(P...) const, void, P...>;
+// Member methods with a result, const or not:
 template <typename R, typename... P>
-class MethodBindTRS : public MethodBindFixed<R, P...> {
-	typedef R (*Function)(P...);
-	Function _function;
-
-public:
-	Variant call(Object *, const Variant **p_args, int p_arg_count, Callable::CallError &r_error) const override {
-		Variant ret;
-		unpack_variant_call(_function, p_args, p_arg_count, ret, r_error, this->get_default_arguments());
-		return ret;
-	}
-	void validated_call(Object *, const Variant **p_args, Variant *r_ret) const override {
-		BoundArgument<R>::to_validated(r_ret, method_call_validated<P...>([&](auto &&...p_values) -> R { return _function(std::forward<decltype(p_values)>(p_values)...); }, p_args, std::index_sequence_for<P...>()));
-	}
-	void ptrcall(Object *, const void **p_args, void *r_ret) const override {
-		BoundArgument<R>::to_ptr(r_ret, method_call_ptr<P...>([&](auto &&...p_values) -> R { return _function(std::forward<decltype(p_values)>(p_values)...); }, p_args, std::index_sequence_for<P...>()));
-	}
-
-	explicit MethodBindTRS(Function p_function) :
-			_function(p_function) {}
-};
+using MethodBindTR = MethodBindFixed<R (MethodBindErasedClass::*)(P...), R, P...>;
+template <typename R, typename... P>
+using MethodBindTRC = MethodBindFixed<R (MethodBindErasedClass::*)(P...) const, R, P...>;
+// Static functions (the object argument of every call form is never read):
+template <typename... P>
+using MethodBindTS = MethodBindFixed<void (*)(P...), void, P...>;
+template <typename R, typename... P>
+using MethodBindTRS = MethodBindFixed<R (*)(P...), R, P...>;
 
 // ---- Factories ----
 
-// Finishes a new member-method bind: its type table, then its class.
-template <typename T>
-MethodBind *_finish_method_bind(MethodBind *p_bind, int p_argument_count) {
-	p_bind->_generate_argument_types(p_argument_count);
-	p_bind->set_instance_class(T::get_class_static());
-	return p_bind;
+// Makes a new member-method bind of family B: its flags, its type table,
+// then its class (recorded by name only).
+template <typename B, typename T, typename M>
+MethodBind *_create_member_bind(M p_method, bool p_const, bool p_returns, int p_argument_count) {
+	MethodBind *bind = memnew(B(reinterpret_cast<typename B::Method>(p_method)));
+	bind->_set_returns(p_returns);
+	bind->_set_const(p_const);
+	bind->_generate_argument_types(p_argument_count);
+	bind->set_instance_class(T::get_class_static());
+	return bind;
 }
 
 // A new bind of the family that fits the member method's shape (const or
 // not, with a result or not), owned by the caller, with no name and no
-// defaults yet. The class is recorded by name only.
+// defaults yet.
 template <typename T, typename... P>
 MethodBind *create_method_bind(void (T::*p_method)(P...)) {
-	typedef MethodBindT<P...> Bind;
-	return _finish_method_bind<T>(memnew(Bind(reinterpret_cast<typename Bind::Method>(p_method))), int(sizeof...(P)));
+	return _create_member_bind<MethodBindT<P...>, T>(p_method, false, false, int(sizeof...(P)));
 }
 
 template <typename T, typename... P>
 MethodBind *create_method_bind(void (T::*p_method)(P...) const) {
-	typedef MethodBindTC<P...> Bind;
-	return _finish_method_bind<T>(memnew(Bind(reinterpret_cast<typename Bind::Method>(p_method))), int(sizeof...(P)));
+	return _create_member_bind<MethodBindTC<P...>, T>(p_method, true, false, int(sizeof...(P)));
 }
 
 template <typename T, typename R, typename... P>
 MethodBind *create_method_bind(R (T::*p_method)(P...)) {
-	typedef MethodBindTR<R, P...> Bind;
-	return _finish_method_bind<T>(memnew(Bind(reinterpret_cast<typename Bind::Method>(p_method))), int(sizeof...(P)));
+	return _create_member_bind<MethodBindTR<R, P...>, T>(p_method, false, true, int(sizeof...(P)));
 }
 
 template <typename T, typename R, typename... P>
 MethodBind *create_method_bind(R (T::*p_method)(P...) const) {
-	typedef MethodBindTRC<R, P...> Bind;
-	return _finish_method_bind<T>(memnew(Bind(reinterpret_cast<typename Bind::Method>(p_method))), int(sizeof...(P)));
+	return _create_member_bind<MethodBindTRC<R, P...>, T>(p_method, true, true, int(sizeof...(P)));
 }
 
 // A new bind of a static function. Its instance class is the name of the
 // class the function is bound under, set by whoever binds it.
-template <typename... P>
-MethodBind *create_static_method_bind(void (*p_function)(P...)) {
-	MethodBind *bind = memnew(MethodBindTS<P...>(p_function));
-	bind->_generate_argument_types(int(sizeof...(P)));
-	bind->_set_static(true);
-	return bind;
-}
-
 template <typename R, typename... P>
 MethodBind *create_static_method_bind(R (*p_function)(P...)) {
 	typedef MethodBindTRS<R, P...> Bind;
 	MethodBind *bind = memnew(Bind(p_function));
 	bind->_generate_argument_types(int(sizeof...(P)));
 	bind->_set_static(true);
-	bind->_set_returns(true);
+	bind->_set_returns(!std::is_void_v<R>);
 	return bind;
 }

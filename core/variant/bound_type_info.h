@@ -76,42 +76,37 @@ struct BoundType;
 // ---- Plain values ----
 
 // Values kept in the Variant's payload itself (names, paths, handles,
-// containers and the small math values).
-template <typename T, Variant::Type m_type>
-struct BoundInlineValue {
+// containers and the small math values), or, for the math values too large
+// for it, in the pooled block the payload points to.
+template <typename T, Variant::Type m_type, bool m_pooled>
+struct BoundPlainValue {
+	static T *_payload(Variant *p_value) {
+		if constexpr (m_pooled) {
+			return VariantInternal::get_pooled<T>(p_value);
+		} else {
+			return VariantInternal::get_inline<T>(p_value);
+		}
+	}
+	static const T *_payload(const Variant *p_value) { return _payload(const_cast<Variant *>(p_value)); }
+
 	static constexpr Variant::Type VARIANT_TYPE = m_type;
 	static PropertyInfo get_class_info() { return PropertyInfo(m_type); }
 
 	static T from_variant(const Variant &p_value) { return p_value.operator T(); }
-	static const T &from_validated(const Variant *p_value) { return *VariantInternal::get_inline<T>(p_value); }
+	static const T &from_validated(const Variant *p_value) { return *_payload(p_value); }
 	static const T &from_ptr(const void *p_ptr) { return *static_cast<const T *>(p_ptr); }
 
 	static Variant to_variant(const T &p_value) { return Variant(p_value); }
-	static void to_validated(Variant *r_ret, const T &p_value) { *VariantInternal::get_inline<T>(r_ret) = p_value; }
-	static void to_ptr(void *r_ret, const T &p_value) { *static_cast<T *>(r_ret) = p_value; }
-};
-
-// The math values too large for the payload, kept in a pooled block.
-template <typename T, Variant::Type m_type>
-struct BoundPooledValue {
-	static constexpr Variant::Type VARIANT_TYPE = m_type;
-	static PropertyInfo get_class_info() { return PropertyInfo(m_type); }
-
-	static T from_variant(const Variant &p_value) { return p_value.operator T(); }
-	static const T &from_validated(const Variant *p_value) { return *VariantInternal::get_pooled<T>(p_value); }
-	static const T &from_ptr(const void *p_ptr) { return *static_cast<const T *>(p_ptr); }
-
-	static Variant to_variant(const T &p_value) { return Variant(p_value); }
-	static void to_validated(Variant *r_ret, const T &p_value) { *VariantInternal::get_pooled<T>(r_ret) = p_value; }
+	static void to_validated(Variant *r_ret, const T &p_value) { *_payload(r_ret) = p_value; }
 	static void to_ptr(void *r_ret, const T &p_value) { *static_cast<T *>(r_ret) = p_value; }
 };
 
 #define BOUND_INLINE_VALUE(m_type, m_code) \
 	template <>                            \
-	struct BoundType<m_type> : BoundInlineValue<m_type, Variant::m_code> {}
+	struct BoundType<m_type> : BoundPlainValue<m_type, Variant::m_code, false> {}
 #define BOUND_POOLED_VALUE(m_type, m_code) \
 	template <>                            \
-	struct BoundType<m_type> : BoundPooledValue<m_type, Variant::m_code> {}
+	struct BoundType<m_type> : BoundPlainValue<m_type, Variant::m_code, true> {}
 
 BOUND_INLINE_VALUE(String, STRING);
 BOUND_INLINE_VALUE(StringName, STRING_NAME);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -803,39 +804,43 @@ TEST_F(MethodBinds, ObjectResultsStoreThePointerOrAReference) {
 // floats, the value itself otherwise.
 template <typename T>
 struct PtrEncoding {
-	using Type = T;
+	using Type = std::conditional_t<std::is_same_v<T, bool>, uint8_t,
+			std::conditional_t<std::is_integral_v<T> || std::is_enum_v<T>, int64_t,
+					std::conditional_t<std::is_floating_point_v<T>, double, T>>>;
 };
-template <>
-struct PtrEncoding<bool> {
-	using Type = uint8_t;
-};
-template <>
-struct PtrEncoding<int32_t> {
-	using Type = int64_t;
-};
-template <>
-struct PtrEncoding<uint8_t> {
-	using Type = int64_t;
-};
-template <>
-struct PtrEncoding<float> {
-	using Type = double;
-};
-template <>
-struct PtrEncoding<BindScope::Mode> {
-	using Type = int64_t;
-};
-template <>
-struct PtrEncoding<BitField<BindScope::Flags>> {
+template <typename E>
+struct PtrEncoding<BitField<E>> {
 	using Type = int64_t;
 };
 template <>
 struct PtrEncoding<ObjectID> {
 	using Type = uint64_t;
 };
+template <typename T>
+struct PtrEncoding<T *> {
+	using Type = Object *;
+};
+// Values scripts see as another type travel as that type's native value.
+template <>
+struct PtrEncoding<IPAddress> {
+	using Type = String;
+};
+template <>
+struct PtrEncoding<Vector<StringName>> {
+	using Type = PackedStringArray;
+};
+template <>
+struct PtrEncoding<Vector<Variant>> {
+	using Type = Array;
+};
+template <typename T>
+struct PtrEncoding<TypedArray<T>> {
+	using Type = Array;
+};
 
 template <typename T>
-void check_echo(const typename PtrEncoding<T>::Type &p_encoded, const Variant &p_value) {
+void check_echo(const char *p_what, const typename PtrEncoding<T>::Type &p_encoded, const Variant &p_value) {
+	SCOPED_TRACE(p_what);
 	MethodBind *bind = create_static_method_bind(&echo<T>);
 	Callable::CallError error;
 	const Variant *args[] = { &p_value };
@@ -859,34 +864,36 @@ TEST_F(MethodBinds, EveryKindCrossesEveryForm) {
 	BindControl *control = memnew(BindControl);
 	const ObjectID id = control->get_instance_id();
 
-	SCOPED_TRACE("bool");
-	check_echo<bool>(1, true);
-	SCOPED_TRACE("int32");
-	check_echo<int32_t>(-5, -5);
-	SCOPED_TRACE("uint8");
-	check_echo<uint8_t>(250, 250);
-	SCOPED_TRACE("float");
-	check_echo<float>(0.5, 0.5);
-	SCOPED_TRACE("String");
-	check_echo<String>("text", "text");
-	SCOPED_TRACE("StringName");
-	check_echo<StringName>("name", StringName("name"));
-	SCOPED_TRACE("Vector3");
-	check_echo<Vector3>(Vector3(1, 2, 3), Vector3(1, 2, 3));
-	SCOPED_TRACE("Transform3D");
-	check_echo<Transform3D>(transform, transform);
-	SCOPED_TRACE("Dictionary");
-	check_echo<Dictionary>(dict, dict);
-	SCOPED_TRACE("PackedStringArray");
-	check_echo<PackedStringArray>(strings, strings);
-	SCOPED_TRACE("Variant");
-	check_echo<Variant>(Variant(2.5), Variant(2.5));
-	SCOPED_TRACE("enumeration");
-	check_echo<BindScope::Mode>(-1, -1);
-	SCOPED_TRACE("bit field");
-	check_echo<BitField<BindScope::Flags>>(3, 3);
-	SCOPED_TRACE("ObjectID");
-	check_echo<ObjectID>(uint64_t(id), Variant(id));
+	check_echo<bool>("bool", 1, true);
+	check_echo<int32_t>("int32", -5, -5);
+	check_echo<uint8_t>("uint8", 250, 250);
+	check_echo<float>("float", 0.5, 0.5);
+	check_echo<String>("String", "text", "text");
+	check_echo<StringName>("StringName", "name", StringName("name"));
+	check_echo<Vector3>("Vector3", Vector3(1, 2, 3), Vector3(1, 2, 3));
+	check_echo<Transform3D>("Transform3D", transform, transform);
+	check_echo<Dictionary>("Dictionary", dict, dict);
+	check_echo<PackedStringArray>("PackedStringArray", strings, strings);
+	check_echo<Variant>("Variant", Variant(2.5), Variant(2.5));
+	check_echo<BindScope::Mode>("enumeration", -1, -1);
+	check_echo<BitField<BindScope::Flags>>("bit field", 3, 3);
+	check_echo<ObjectID>("ObjectID", uint64_t(id), Variant(id));
+	check_echo<char32_t>("character", 0x1F600, 0x1F600);
+	check_echo<double>("double", -0.25, -0.25);
+	check_echo<NodePath>("NodePath", NodePath("a/b:c"), NodePath("a/b:c"));
+	check_echo<Rect2>("Rect2", Rect2(1, 2, 3, 4), Rect2(1, 2, 3, 4));
+	check_echo<Projection>("Projection", Projection(), Projection());
+	check_echo<PackedVector3Array>("PackedVector3Array", PackedVector3Array{ Vector3(1, 2, 3) }, PackedVector3Array{ Vector3(1, 2, 3) });
+	check_echo<IPAddress>("address", "1.2.3.4", "1.2.3.4");
+	check_echo<Vector<StringName>>("names", strings, strings);
+	check_echo<Vector<Variant>>("values", Array{ 1, "two" }, Array{ 1, "two" });
+	const Array typed = TypedArray<int>();
+	check_echo<TypedArray<int>>("typed array", typed, typed);
+	check_echo<BindControl *>("object", control, control);
+	Ref<BindCounted> resource;
+	resource.instantiate();
+	check_echo<Ref<BindCounted>>("reference", resource, resource);
+	EXPECT_EQ(resource->get_reference_count(), 1);
 	memdelete(control);
 }
 
