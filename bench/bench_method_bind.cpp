@@ -5,7 +5,9 @@
 // method called directly, through a std::function, and as a C function
 // called from a Lua 5.4 loop (Debian's liblua5.4; the way an embedded
 // script runtime usually reaches native code). Items are single calls, so
-// the items-per-second columns compare side by side.
+// the items-per-second columns compare side by side. The first argument
+// changes on every call; the Variant forms write it into the payload in
+// place, as a script runtime's typed code does.
 
 #include "bench_support.h"
 #include "core/object/method_bind.h"
@@ -81,7 +83,7 @@ void BM_MethodCall_BindCall(benchmark::State &p_state) {
 	Callable::CallError error;
 	for (auto _ : p_state) {
 		for (int i = 0; i < CALLS; i++) {
-			a = i;
+			*VariantInternal::get_int(&a) = i;
 			benchmark::DoNotOptimize(fixture.bind->call(fixture.object, args, 3, error));
 		}
 	}
@@ -96,7 +98,7 @@ void BM_MethodCall_BindValidatedCall(benchmark::State &p_state) {
 	Variant result(int64_t(0));
 	for (auto _ : p_state) {
 		for (int i = 0; i < CALLS; i++) {
-			a = i;
+			*VariantInternal::get_int(&a) = i;
 			fixture.bind->validated_call(fixture.object, args, &result);
 			benchmark::DoNotOptimize(result);
 		}

@@ -29,6 +29,7 @@ struct TypedArrayElement<T, std::enable_if_t<std::is_base_of_v<Object, T>>> {
 // Made from any Array by the typed-array rule: an Array already typed to
 // exactly T is shared; any other gets a new record typed to T, filled with
 // its elements converted (elements that cannot be converted are reported).
+// Copies share the record, with Array's thread rules.
 template <typename T>
 class TypedArray : public Array {
 public:
