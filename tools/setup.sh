@@ -11,12 +11,12 @@ packages=(
 	wine wine64
 	# tests and benchmarks
 	googletest libbenchmark-dev
-	# the Lua peer of the method-call benchmarks (host build only)
-	liblua5.4-dev
 	# third-party libraries of the host build
 	zlib1g-dev libminizip-dev libzstd-dev libbrotli-dev libmbedtls-dev
 	# the windows build's dependency script
 	libz-mingw-w64-dev autoconf automake libtool dpkg-dev
+	# the Lua peer of the method-call benchmarks (host build only)
+	liblua5.4-dev
 )
 
 missing=()
