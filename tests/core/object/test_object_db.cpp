@@ -19,12 +19,12 @@ TEST_F(ObjectDBTable, FirstIdsOfAFreshTable) {
 	EXPECT_FALSE(object->get_instance_id().is_ref_counted());
 	memdelete(object);
 
-	ObjectDBTestAccess::State saved = ObjectDBTestAccess::take();
+	ObjectDBTestAccess::State fresh_table = ObjectDBTestAccess::take();
 	RefCounted *counted = memnew(RefCounted);
 	EXPECT_EQ(uint64_t(counted->get_instance_id()), (uint64_t(1) << 63) + (uint64_t(1) << 24));
 	EXPECT_TRUE(counted->get_instance_id().is_ref_counted());
 	memdelete(counted);
-	ObjectDBTestAccess::restore(saved);
+	ObjectDBTestAccess::restore(fresh_table);
 }
 
 TEST_F(ObjectDBTable, CapacityDoublesAndNewSlotsPointAtThemselves) {
