@@ -20,6 +20,15 @@ if(VELMOR_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
 endif()
 
+# Debug checks of the engine's own invariants: VL_INVARIANT and the
+# containers' _validate() walkers. They cost time in the operations they
+# guard, so the release product leaves them out; test builds (both
+# platforms) and fuzzers keep them.
+option(VELMOR_INVARIANTS "Check the engine's own invariants (debug-only checks)" ${VELMOR_BUILD_TESTS})
+if(VELMOR_INVARIANTS)
+  add_compile_definitions(VL_INVARIANTS_ENABLED)
+endif()
+
 # Error lines name source files relative to the project root
 # ("core/os/memory.cpp"), never an absolute build path.
 add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")

@@ -300,6 +300,12 @@ public:
 	static void setup() {}
 	// At shut-down: reports the objects still alive and frees the table.
 	static void cleanup();
+
+	// Walks the table under its lock and stops the program (VL_INVARIANT) at
+	// the first broken promise: live slots carry a validator and match the
+	// count, free slots are blank, and the free-slot stack names every free
+	// slot once. Empty unless the build checks invariants.
+	static void _validate();
 };
 
 struct VLExtensionPropertyRecord;
