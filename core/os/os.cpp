@@ -112,6 +112,12 @@ String OS::get_user_data_dir() const {
 	return String();
 }
 
+Error OS::get_entropy(uint8_t *r_buffer, int p_bytes) {
+	(void)r_buffer;
+	(void)p_bytes;
+	return ERR_UNAVAILABLE;
+}
+
 String OS::multibyte_to_string(const String &p_encoding, const Vector<uint8_t> &p_array) const {
 	(void)p_encoding;
 	(void)p_array;

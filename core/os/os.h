@@ -58,6 +58,10 @@ public:
 	// Microseconds since start-up.
 	virtual uint64_t get_ticks_usec() const;
 
+	// Fills the buffer with cryptographically strong random bytes. Only
+	// platforms have a source: the base answers ERR_UNAVAILABLE.
+	virtual Error get_entropy(uint8_t *r_buffer, int p_bytes);
+
 	// A calendar reading of the system clock.
 	struct DateTime {
 		int64_t year = 0;
