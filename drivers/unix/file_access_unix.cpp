@@ -96,8 +96,8 @@ Error FileAccessUnix::open_internal(const String &p_path, int p_mode_flags) {
 		}
 	}
 
-	_f = fopen(_native_path.utf8().get_data(), mode);
-	if (!_f) {
+	FILE *f = fopen(_native_path.utf8().get_data(), mode);
+	if (!f) {
 		_last_status = errno == ENOENT ? ERR_FILE_NOT_FOUND : ERR_FILE_CANT_OPEN;
 		if (!_swap_target.is_empty()) {
 			unlink(_native_path.utf8().get_data());
@@ -105,9 +105,7 @@ Error FileAccessUnix::open_internal(const String &p_path, int p_mode_flags) {
 		}
 		return _last_status;
 	}
-	_open_flags = p_mode_flags;
-	_last_op = 0;
-	_last_status = OK;
+	_stream_opened(f, p_mode_flags);
 	return OK;
 }
 
@@ -115,8 +113,7 @@ void FileAccessUnix::_close() {
 	if (!_f) {
 		return;
 	}
-	fclose(_f);
-	_f = nullptr;
+	_close_stream();
 
 	if (!_swap_target.is_empty()) {
 		const bool rename_error = ::rename(_native_path.utf8().get_data(), _swap_target.utf8().get_data()) != 0;
@@ -127,151 +124,6 @@ void FileAccessUnix::_close() {
 
 void FileAccessUnix::close() {
 	_close();
-}
-
-bool FileAccessUnix::is_open() const {
-	return _f != nullptr;
-}
-
-// ---- Stream state ----
-
-void FileAccessUnix::check_errors(bool p_write) const {
-	FILE *f = _f;
-	ERR_FAIL_NULL(f);
-	_last_status = OK;
-	if (ferror_unlocked(f)) {
-		if (p_write) {
-			_last_status = ERR_FILE_CANT_WRITE;
-			return;
-		}
-		_last_status = ERR_FILE_CANT_READ;
-	}
-	if (!p_write && feof_unlocked(f)) {
-		_last_status = ERR_FILE_EOF;
-	}
-}
-
-Error FileAccessUnix::get_error() const {
-	return _last_status;
-}
-
-bool FileAccessUnix::eof_reached() const {
-	return _f && feof_unlocked(_f);
-}
-
-// ---- Positions ----
-
-void FileAccessUnix::seek(uint64_t p_position) {
-	FILE *f = _f;
-	ERR_FAIL_NULL(f);
-	_last_op = 0;
-	if (fseeko(f, off_t(p_position), SEEK_SET)) {
-		check_errors();
-	}
-}
-
-void FileAccessUnix::seek_end(int64_t p_position) {
-	FILE *f = _f;
-	ERR_FAIL_NULL(f);
-	_last_op = 0;
-	if (fseeko(f, off_t(p_position), SEEK_END)) {
-		check_errors();
-	}
-}
-
-uint64_t FileAccessUnix::get_position() const {
-	FILE *f = _f;
-	ERR_FAIL_NULL_V_MSG(f, 0, "File must be opened before use.");
-	const int64_t position = ftello(f);
-	if (position < 0) {
-		check_errors();
-	}
-	return uint64_t(position);
-}
-
-uint64_t FileAccessUnix::get_length() const {
-	FILE *f = _f;
-	ERR_FAIL_NULL_V(f, 0);
-	const off_t position = ftello(f);
-	fseeko(f, 0, SEEK_END);
-	const off_t size = ftello(f);
-	fseeko(f, position, SEEK_SET);
-	return size < 0 ? 0 : uint64_t(size);
-}
-
-// ---- Data ----
-
-int64_t FileAccessUnix::get_buffer(uint8_t *p_dst, uint64_t p_length) {
-	ERR_FAIL_COND_V(!p_dst && p_length > 0, -1);
-	FILE *f = _f;
-	ERR_FAIL_NULL_V(f, -1);
-	if (_open_flags == READ_WRITE || _open_flags == WRITE_READ) {
-		if (_last_op == 2) {
-			fflush(f);
-		}
-		_last_op = 1;
-	}
-	size_t read;
-	if (p_length == 1) {
-		// The single bytes of the line and token readers skip the block
-		// copy; the stream's flags end up the same.
-		const int c = getc_unlocked(f);
-		read = c != EOF;
-		if (read) {
-			*p_dst = uint8_t(c);
-		}
-	} else {
-		read = fread_unlocked(p_dst, 1, size_t(p_length), f);
-	}
-	check_errors();
-	return int64_t(read);
-}
-
-bool FileAccessUnix::store_buffer(const uint8_t *p_src, uint64_t p_length) {
-	ERR_FAIL_COND_V(!p_src && p_length > 0, false);
-	FILE *f = _f;
-	ERR_FAIL_NULL_V(f, false);
-	if (_open_flags == READ_WRITE || _open_flags == WRITE_READ) {
-		// A read that hit the end leaves the stream where a write may
-		// follow; after any other read the stream must be repositioned.
-		if (_last_op == 1 && _last_status != ERR_FILE_EOF) {
-			fseeko(f, 0, SEEK_CUR);
-		}
-		_last_op = 2;
-	}
-	const bool ok = fwrite_unlocked(p_src, 1, size_t(p_length), f) == p_length;
-	check_errors(true);
-	return ok;
-}
-
-void FileAccessUnix::flush() {
-	FILE *f = _f;
-	ERR_FAIL_NULL(f);
-	fflush(f);
-	if (_last_op == 2) {
-		_last_op = 0;
-	}
-}
-
-Error FileAccessUnix::resize(int64_t p_length) {
-	FILE *f = _f;
-	ERR_FAIL_NULL_V_MSG(f, FAILED, "File must be opened before use.");
-	fflush(f);
-	if (ftruncate(fileno(f), off_t(p_length)) == 0) {
-		return OK;
-	}
-	switch (errno) {
-		case EBADF:
-		case EACCES:
-			return ERR_FILE_CANT_OPEN;
-		case EINVAL:
-		case EFBIG:
-			return ERR_INVALID_PARAMETER;
-		case ENOSPC:
-			return ERR_OUT_OF_MEMORY;
-		default:
-			return FAILED;
-	}
 }
 
 // ---- Per-path queries ----

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/io/file_access.h"
-
-#include <cstdio>
+#include "drivers/file_access_stdio.h"
 
 // The operating system's files on the host build (Linux and other POSIX
 // systems), through the C library's buffered streams. It exists so that the
@@ -18,19 +16,13 @@
 //
 // Made by the factory registered for the file access types; held through
 // Ref<FileAccess>. Threads: one object is one thread's at a time.
-class FileAccessUnix : public FileAccess {
-	VLCLASS_LIGHT(FileAccessUnix, FileAccess);
+class FileAccessUnix : public FileAccessStdio {
+	VLCLASS_LIGHT(FileAccessUnix, FileAccessStdio);
 
-	FILE *_f = nullptr;
-	int _open_flags = 0;
-	// The last data operation on an update stream: 0 none, 1 read, 2 write.
-	int _last_op = 0;
-	mutable Error _last_status = OK;
 	String _native_path;
 	String _source_path;
 	String _swap_target;
 
-	void check_errors(bool p_write = false) const;
 	void _close();
 
 public:
@@ -47,25 +39,8 @@ public:
 	uint64_t _get_access_time(const String &p_file) override;
 	int64_t _get_size(const String &p_file) override;
 
-	bool is_open() const override;
 	String get_path() const override;
 	String get_path_absolute() const override;
-
-	void seek(uint64_t p_position) override;
-	void seek_end(int64_t p_position = 0) override;
-	uint64_t get_position() const override;
-	uint64_t get_length() const override;
-	bool eof_reached() const override;
-
-	using FileAccess::get_buffer;
-	int64_t get_buffer(uint8_t *p_dst, uint64_t p_length) override;
-
-	Error get_error() const override;
-	Error resize(int64_t p_length) override;
-	void flush() override;
-
-	using FileAccess::store_buffer;
-	bool store_buffer(const uint8_t *p_src, uint64_t p_length) override;
 
 	void close() override;
 	bool file_exists(const String &p_name) override;

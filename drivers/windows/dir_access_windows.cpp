@@ -3,11 +3,7 @@
 #include "core/os/memory.h"
 #include "core/os/mutex.h"
 #include "drivers/windows/file_access_windows.h"
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "drivers/windows/windows_paths.h"
 
 #include <cstring>
 
@@ -15,34 +11,12 @@
 #define SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE 0x2
 #endif
 
-#define WIDE(m_string) reinterpret_cast<LPCWSTR>((m_string).utf16().get_data())
-
 struct DirAccessWindows::FindState {
 	HANDLE find_handle = INVALID_HANDLE_VALUE;
 	WIN32_FIND_DATAW find_data = {};
 };
 
 namespace {
-
-String _from_wide(const wchar_t *p_text, int p_len = -1) {
-	return String::from_utf16(reinterpret_cast<const char16_t *>(p_text), p_len);
-}
-
-// The process's current directory exactly as the system reports it.
-String _current_directory_native() {
-	const DWORD size = GetCurrentDirectoryW(0, nullptr);
-	if (size == 0) {
-		return String();
-	}
-	Vector<wchar_t> buffer;
-	buffer.resize(size);
-	const DWORD len = GetCurrentDirectoryW(size, buffer.ptrw());
-	return _from_wide(buffer.ptr(), int(len));
-}
-
-String _engine_form(const String &p_native_path) {
-	return p_native_path.trim_prefix("\\\\?\\").replace_char(U'\\', U'/');
-}
 
 // Holds the process-wide lock for the life of the guard.
 class GlobalLockGuard {
@@ -62,7 +36,7 @@ HANDLE _open_for_query(const String &p_native_path, DWORD p_access) {
 
 DirAccessWindows::DirAccessWindows() {
 	_find_state = memnew(FindState);
-	_working_dir = _current_directory_native();
+	_working_dir = current_directory_native();
 	change_dir(".");
 }
 
@@ -79,7 +53,7 @@ String DirAccessWindows::resolve_path(const String &p_path) const {
 		path += "/";
 	}
 	if (path.is_relative_path()) {
-		path = _engine_form(_working_dir).path_join(path);
+		path = native_to_engine_path(_working_dir).path_join(path);
 	}
 	path = path.simplify_path().replace_char(U'/', U'\\');
 	if (!path.is_network_share_path() && !path.begins_with("\\\\?\\")) {
@@ -107,7 +81,7 @@ String DirAccessWindows::next_entry() {
 	const WIN32_FIND_DATAW &data = _find_state->find_data;
 	_entry_is_dir = data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
 	_entry_is_hidden = data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN;
-	const String name = _from_wide(data.cFileName);
+	const String name = from_wide(data.cFileName);
 	if (!FindNextFileW(_find_state->find_handle, &_find_state->find_data)) {
 		FindClose(_find_state->find_handle);
 		_find_state->find_handle = INVALID_HANDLE_VALUE;
@@ -145,7 +119,7 @@ void DirAccessWindows::_fill_drive_list() {
 		entry.name = String(char32_t(U'A' + i)) + ":";
 		WCHAR label[4096];
 		if (GetVolumeInformationW(WIDE(entry.name + "\\"), label, 4096, nullptr, nullptr, nullptr, nullptr, 0)) {
-			entry.label = _from_wide(label);
+			entry.label = from_wide(label);
 		}
 		_drive_list.push_back(entry);
 	}
@@ -180,24 +154,24 @@ Error DirAccessWindows::change_dir(const String &p_dir) {
 	const String native_dir = resolve_path(p_dir);
 	GlobalLockGuard lock;
 
-	const String previous = _current_directory_native();
+	const String previous = current_directory_native();
 	SetCurrentDirectoryW(WIDE(_working_dir));
 	bool worked = SetCurrentDirectoryW(WIDE(native_dir));
 
 	// Accessors of "res://" and "user://" never leave their root.
 	const String base = root_directory();
-	if (worked && !base.is_empty() && !_engine_form(_current_directory_native()).begins_with(base)) {
+	if (worked && !base.is_empty() && !native_to_engine_path(current_directory_native()).begins_with(base)) {
 		worked = false;
 	}
 	if (worked) {
-		_working_dir = _current_directory_native();
+		_working_dir = current_directory_native();
 	}
 	SetCurrentDirectoryW(WIDE(previous));
 	return worked ? OK : ERR_INVALID_PARAMETER;
 }
 
 String DirAccessWindows::get_current_dir(bool p_include_drive) const {
-	const String cdir = _engine_form(_working_dir);
+	const String cdir = native_to_engine_path(_working_dir);
 	const String base = root_directory();
 	if (!base.is_empty()) {
 		return root_prefix() + cdir.replace_first(base, "").trim_prefix("/");
@@ -310,7 +284,7 @@ String DirAccessWindows::read_link(const String &p_file) {
 	buffer.resize(len + 1);
 	const DWORD written = GetFinalPathNameByHandleW(handle, buffer.ptrw(), len + 1, 0);
 	CloseHandle(handle);
-	return _engine_form(_from_wide(buffer.ptr(), int(written)));
+	return native_to_engine_path(from_wide(buffer.ptr(), int(written)));
 }
 
 // A source whose attributes cannot be read reads as having every bit set,
@@ -343,7 +317,7 @@ String DirAccessWindows::get_filesystem_type() const {
 	DWORD max_component_length = 0;
 	DWORD flags = 0;
 	if (GetVolumeInformationW(WIDE(unit), volume_name, 100, &serial, &max_component_length, &flags, file_system_name, 10)) {
-		return _from_wide(file_system_name).to_upper();
+		return from_wide(file_system_name).to_upper();
 	}
 	ERR_FAIL_V("");
 }

@@ -2,39 +2,14 @@
 
 #include "core/os/os.h"
 #include "core/string/print_string.h"
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "drivers/windows/windows_paths.h"
 
 #include <cerrno>
-#include <io.h>
 #include <share.h>
-
-// Every path and name crosses into Windows as UTF-16. A temporary made by
-// utf16() lives until the end of the call it is written in.
-#define WIDE(m_string) reinterpret_cast<LPCWSTR>((m_string).utf16().get_data())
 
 HashSet<String> FileAccessWindows::reserved_names;
 
 namespace {
-
-String _from_wide(const wchar_t *p_text, int p_len = -1) {
-	return String::from_utf16(reinterpret_cast<const char16_t *>(p_text), p_len);
-}
-
-// The process's current directory as the engine writes paths.
-String _current_directory() {
-	const DWORD size = GetCurrentDirectoryW(0, nullptr);
-	if (size == 0) {
-		return String();
-	}
-	Vector<wchar_t> buffer;
-	buffer.resize(size);
-	const DWORD len = GetCurrentDirectoryW(size, buffer.ptrw());
-	return _from_wide(buffer.ptr(), int(len)).trim_prefix("\\\\?\\").replace_char(U'\\', U'/');
-}
 
 // A query path without a final backslash (a root like "\" keeps it).
 String _query_path(const String &p_native_path) {
@@ -120,7 +95,7 @@ FileAccessWindows::~FileAccessWindows() {
 String FileAccessWindows::fix_path(const String &p_path) const {
 	String path = FileAccess::fix_path(p_path);
 	if (path.is_relative_path()) {
-		path = _current_directory().path_join(path);
+		path = native_to_engine_path(current_directory_native()).path_join(path);
 	}
 	path = path.simplify_path().replace_char(U'/', U'\\');
 	if (!path.is_network_share_path() && !path.begins_with("\\\\?\\")) {
@@ -134,7 +109,7 @@ String FileAccessWindows::get_path() const {
 }
 
 String FileAccessWindows::get_path_absolute() const {
-	return _native_path.trim_prefix("\\\\?\\").replace_char(U'\\', U'/');
+	return native_to_engine_path(_native_path);
 }
 
 // ---- Opening and closing ----
@@ -190,8 +165,8 @@ Error FileAccessWindows::open_internal(const String &p_path, int p_mode_flags) {
 	}
 
 	const int share = !swap ? _SH_DENYNO : (p_mode_flags == READ ? _SH_DENYWR : _SH_DENYRW);
-	_f = _wfsopen(WIDE(_native_path), mode, share);
-	if (!_f) {
+	FILE *f = _wfsopen(WIDE(_native_path), mode, share);
+	if (!f) {
 		_last_status = errno == ENOENT ? ERR_FILE_NOT_FOUND : ERR_FILE_CANT_OPEN;
 		// A temporary file that could not be opened is of no use: nothing
 		// may be swapped in at a later close.
@@ -201,9 +176,7 @@ Error FileAccessWindows::open_internal(const String &p_path, int p_mode_flags) {
 		}
 		return _last_status;
 	}
-	_open_flags = p_mode_flags;
-	_last_op = 0;
-	_last_status = OK;
+	_stream_opened(f, p_mode_flags);
 	return OK;
 }
 
@@ -211,8 +184,7 @@ void FileAccessWindows::_close() {
 	if (!_f) {
 		return;
 	}
-	fclose(_f);
-	_f = nullptr;
+	_close_stream();
 
 	if (_swap_target.is_empty()) {
 		return;
@@ -236,151 +208,6 @@ void FileAccessWindows::_close() {
 
 void FileAccessWindows::close() {
 	_close();
-}
-
-bool FileAccessWindows::is_open() const {
-	return _f != nullptr;
-}
-
-// ---- Stream state ----
-
-void FileAccessWindows::check_errors(bool p_write) const {
-	FILE *f = _f;
-	ERR_FAIL_NULL(f);
-	_last_status = OK;
-	if (ferror(f)) {
-		if (p_write) {
-			_last_status = ERR_FILE_CANT_WRITE;
-			return;
-		}
-		_last_status = ERR_FILE_CANT_READ;
-	}
-	if (!p_write && feof(f)) {
-		_last_status = ERR_FILE_EOF;
-	}
-}
-
-Error FileAccessWindows::get_error() const {
-	return _last_status;
-}
-
-bool FileAccessWindows::eof_reached() const {
-	return _f && feof(_f);
-}
-
-// ---- Positions ----
-
-// A successful seek clears the end-of-file indicator, as the C standard
-// asks. Some runtimes reach it through fsetpos and keep the indicator set,
-// which would make the next read look finished before it starts.
-static int _seek_stream(FILE *p_f, int64_t p_offset, int p_whence) {
-	const int result = _fseeki64(p_f, p_offset, p_whence);
-	if (result == 0 && feof(p_f) && !ferror(p_f)) {
-		clearerr(p_f);
-	}
-	return result;
-}
-
-void FileAccessWindows::seek(uint64_t p_position) {
-	FILE *f = _f;
-	ERR_FAIL_NULL(f);
-	_last_op = 0;
-	if (_seek_stream(f, int64_t(p_position), SEEK_SET)) {
-		check_errors();
-	}
-}
-
-void FileAccessWindows::seek_end(int64_t p_position) {
-	FILE *f = _f;
-	ERR_FAIL_NULL(f);
-	_last_op = 0;
-	if (_seek_stream(f, p_position, SEEK_END)) {
-		check_errors();
-	}
-}
-
-uint64_t FileAccessWindows::get_position() const {
-	FILE *f = _f;
-	ERR_FAIL_NULL_V_MSG(f, 0, "File must be opened before use.");
-	const int64_t position = _ftelli64(f);
-	if (position < 0) {
-		check_errors();
-	}
-	return uint64_t(position);
-}
-
-uint64_t FileAccessWindows::get_length() const {
-	FILE *f = _f;
-	ERR_FAIL_NULL_V(f, 0);
-	const uint64_t position = get_position();
-	_seek_stream(f, 0, SEEK_END);
-	const uint64_t size = get_position();
-	_seek_stream(f, int64_t(position), SEEK_SET);
-	return size;
-}
-
-// ---- Data ----
-
-int64_t FileAccessWindows::get_buffer(uint8_t *p_dst, uint64_t p_length) {
-	ERR_FAIL_COND_V(!p_dst && p_length > 0, -1);
-	FILE *f = _f;
-	ERR_FAIL_NULL_V(f, -1);
-	// The runtime needs a flush or a seek between a write and a read.
-	if (_open_flags == READ_WRITE || _open_flags == WRITE_READ) {
-		if (_last_op == 2) {
-			fflush(f);
-		}
-		_last_op = 1;
-	}
-	const size_t read = fread(p_dst, 1, size_t(p_length), f);
-	check_errors();
-	return int64_t(read);
-}
-
-bool FileAccessWindows::store_buffer(const uint8_t *p_src, uint64_t p_length) {
-	ERR_FAIL_COND_V(!p_src && p_length > 0, false);
-	FILE *f = _f;
-	ERR_FAIL_NULL_V(f, false);
-	// And between a read and a write, unless the read hit the end.
-	if (_open_flags == READ_WRITE || _open_flags == WRITE_READ) {
-		if (_last_op == 1 && _last_status != ERR_FILE_EOF) {
-			_seek_stream(f, 0, SEEK_CUR);
-		}
-		_last_op = 2;
-	}
-	const bool ok = fwrite(p_src, 1, size_t(p_length), f) == p_length;
-	check_errors(true);
-	return ok;
-}
-
-void FileAccessWindows::flush() {
-	FILE *f = _f;
-	ERR_FAIL_NULL(f);
-	fflush(f);
-	if (_last_op == 2) {
-		_last_op = 0;
-	}
-}
-
-// Buffered writes go out first, so that they cannot land beyond the new
-// end afterwards.
-Error FileAccessWindows::resize(int64_t p_length) {
-	FILE *f = _f;
-	ERR_FAIL_NULL_V_MSG(f, FAILED, "File must be opened before use.");
-	fflush(f);
-	switch (_chsize_s(_fileno(f), p_length)) {
-		case 0:
-			return OK;
-		case EBADF:
-		case EACCES:
-			return ERR_FILE_CANT_OPEN;
-		case EINVAL:
-			return ERR_INVALID_PARAMETER;
-		case ENOSPC:
-			return ERR_OUT_OF_MEMORY;
-		default:
-			return FAILED;
-	}
 }
 
 // ---- Per-path queries ----
@@ -560,7 +387,7 @@ PackedStringArray FileAccessWindows::_get_extended_attributes_list(const String 
 		DWORD offset = 0;
 		for (;;) {
 			const FILE_STREAM_INFO *info = reinterpret_cast<const FILE_STREAM_INFO *>(buffer + offset);
-			const String name = _from_wide(info->StreamName, int(info->StreamNameLength / sizeof(WCHAR)));
+			const String name = from_wide(info->StreamName, int(info->StreamNameLength / sizeof(WCHAR)));
 			if (name.ends_with(":$DATA")) {
 				const String stripped = name.trim_prefix(":").trim_suffix(":$DATA");
 				if (!stripped.is_empty()) {
