@@ -3,7 +3,9 @@
 #include "core/io/logger.h"
 #include "core/os/memory.h"
 
+#include <chrono>
 #include <cstdarg>
+#include <thread>
 
 OS *OS::singleton = nullptr;
 
@@ -91,6 +93,23 @@ double OS::get_unix_time() const {
 
 uint64_t OS::get_ticks_usec() const {
 	return 0;
+}
+
+OS::DateTime OS::get_datetime(bool p_utc) const {
+	(void)p_utc;
+	return DateTime();
+}
+
+void OS::delay_usec(uint32_t p_usec) const {
+	std::this_thread::sleep_for(std::chrono::microseconds(p_usec));
+}
+
+String OS::get_temp_dir() const {
+	return ".";
+}
+
+String OS::get_user_data_dir() const {
+	return String();
 }
 
 Error OS::get_entropy(uint8_t *r_buffer, int p_bytes) {

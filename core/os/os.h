@@ -62,6 +62,30 @@ public:
 	// platforms have a source: the base answers ERR_UNAVAILABLE.
 	virtual Error get_entropy(uint8_t *r_buffer, int p_bytes);
 
+	// A calendar reading of the system clock.
+	struct DateTime {
+		int64_t year = 0;
+		int32_t month = 0; // 1 (January) to 12.
+		uint8_t day = 0;
+		uint8_t weekday = 0; // 0 (Sunday) to 6.
+		uint8_t hour = 0;
+		uint8_t minute = 0;
+		uint8_t second = 0;
+		bool dst = false;
+	};
+	// Local time, or UTC. The base has no clock and answers an all-zero
+	// reading.
+	virtual DateTime get_datetime(bool p_utc = false) const;
+	// Sleeps at least the given microseconds.
+	virtual void delay_usec(uint32_t p_usec) const;
+
+	// Folders. The base knows no temporary folder and answers ".".
+	virtual String get_temp_dir() const;
+	// The folder "user://" stands for. It is made from the project's name
+	// settings, which do not exist yet: until they do, there is none and
+	// the answer is empty.
+	virtual String get_user_data_dir() const;
+
 	// Code-page conversions. Only platforms with code pages convert; the base
 	// knows no encodings and gives empty results.
 	virtual String multibyte_to_string(const String &p_encoding, const Vector<uint8_t> &p_array) const;
