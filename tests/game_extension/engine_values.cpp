@@ -407,8 +407,25 @@ constexpr uint32_t INT = Variant::INT;
 constexpr uint32_t FLOAT = Variant::FLOAT;
 constexpr uint32_t STRING = Variant::STRING;
 
-const std::map<std::pair<uint32_t, std::string>, ServedMethod> &served_methods() {
-	static const std::map<std::pair<uint32_t, std::string>, ServedMethod> table = {
+typedef std::map<std::pair<uint32_t, std::string>, ServedMethod> ServedMethods;
+
+// "size" of every packed array, and "push_back" of those whose element
+// crosses as itself.
+template <typename T>
+void add_packed_methods(ServedMethods &r_table, uint32_t p_type, uint32_t p_element_type) {
+	r_table[{ p_type, "size" }] = { { true, false, true, INT, {} }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *, VLExtensionTypePtr r, int) {
+									   result<int64_t>(r, base<Vector<T>>(b).size());
+								   } };
+	if (p_element_type != NIL) {
+		r_table[{ p_type, "push_back" }] = { { false, false, true, BOOL, { p_element_type } }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *a, VLExtensionTypePtr r, int) {
+												result_bool(r, base<Vector<T>>(b).push_back(arg<T>(a, 0)));
+											} };
+	}
+}
+
+const ServedMethods &served_methods() {
+	static const ServedMethods table = [] {
+		ServedMethods methods = {
 		{ { Variant::STRING, "length" }, { { true, false, true, INT, {} }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *, VLExtensionTypePtr r, int) {
 			 result<int64_t>(r, base<String>(b).length());
 		 } } },
@@ -472,6 +489,12 @@ const std::map<std::pair<uint32_t, std::string>, ServedMethod> &served_methods()
 		{ { Variant::PACKED_BYTE_ARRAY, "resize" }, { { false, false, true, INT, { INT } }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *a, VLExtensionTypePtr r, int) {
 			 result<int64_t>(r, int64_t(base<PackedByteArray>(b).resize(arg<int64_t>(a, 0))));
 		 } } },
+		{ { Variant::PACKED_INT32_ARRAY, "size" }, { { true, false, true, INT, {} }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *, VLExtensionTypePtr r, int) {
+			 result<int64_t>(r, base<PackedInt32Array>(b).size());
+		 } } },
+		{ { Variant::PACKED_INT32_ARRAY, "push_back" }, { { false, false, true, BOOL, { INT } }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *a, VLExtensionTypePtr r, int) {
+			 result_bool(r, base<PackedInt32Array>(b).push_back(int32_t(arg<int64_t>(a, 0))));
+		 } } },
 		{ { Variant::PACKED_FLOAT32_ARRAY, "size" }, { { true, false, true, INT, {} }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *, VLExtensionTypePtr r, int) {
 			 result<int64_t>(r, base<PackedFloat32Array>(b).size());
 		 } } },
@@ -492,13 +515,18 @@ const std::map<std::pair<uint32_t, std::string>, ServedMethod> &served_methods()
 		{ { Variant::PACKED_STRING_ARRAY, "push_back" }, { { false, false, true, BOOL, { STRING } }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *a, VLExtensionTypePtr r, int) {
 			 result_bool(r, base<PackedStringArray>(b).push_back(arg<String>(a, 0)));
 		 } } },
-		{ { Variant::PACKED_VECTOR4_ARRAY, "push_back" }, { { false, false, true, BOOL, { uint32_t(Variant::VECTOR4) } }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *a, VLExtensionTypePtr r, int) {
-			 result_bool(r, base<PackedVector4Array>(b).push_back(arg<Vector4>(a, 0)));
-		 } } },
 		{ { Variant::RID, "get_id" }, { { true, false, true, INT, {} }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *, VLExtensionTypePtr r, int) {
 			 result<int64_t>(r, int64_t(base<::RID>(b).get_id()));
 		 } } },
-	};
+		};
+		add_packed_methods<int64_t>(methods, Variant::PACKED_INT64_ARRAY, NIL);
+		add_packed_methods<double>(methods, Variant::PACKED_FLOAT64_ARRAY, NIL);
+		add_packed_methods<Vector2>(methods, Variant::PACKED_VECTOR2_ARRAY, Variant::VECTOR2);
+		add_packed_methods<Vector3>(methods, Variant::PACKED_VECTOR3_ARRAY, Variant::VECTOR3);
+		add_packed_methods<Color>(methods, Variant::PACKED_COLOR_ARRAY, Variant::COLOR);
+		add_packed_methods<Vector4>(methods, Variant::PACKED_VECTOR4_ARRAY, Variant::VECTOR4);
+		return methods;
+	}();
 	return table;
 }
 

@@ -16,12 +16,13 @@ methods, from tools/method_signatures/builtin_methods.txt:
       hash).
 
 Usage:
-    python3 tools/method_signatures/generate_method_signatures.py [ROOT]
+    python3 tools/method_signatures/generate_method_signatures.py [--check] [ROOT]
 
 ROOT defaults to this repository; the outputs are written below it. The
 outputs depend on nothing but the table, so running the script again
 reproduces them byte for byte. The build never runs it: the generated files
-are kept in the repository.
+are kept in the repository. With --check nothing is written: the script
+fails, naming each file, when a kept file differs from what it would write.
 """
 
 import os
@@ -303,6 +304,14 @@ def write_file(p_path, p_text):
 		f.write(p_text)
 
 
+def differs(p_path, p_text):
+	try:
+		with open(p_path, "r", encoding="utf-8", newline="\n") as f:
+			return f.read() != p_text
+	except OSError:
+		return True
+
+
 def signatures_header(p_by_type):
 	out = []
 	out.append("#pragma once")
@@ -499,19 +508,32 @@ def expected_header(p_by_type):
 
 
 def main():
-	if len(sys.argv) > 2:
-		fail("usage: generate_method_signatures.py [ROOT]")
+	arguments = sys.argv[1:]
+	check = "--check" in arguments
+	arguments = [a for a in arguments if a != "--check"]
+	if len(arguments) > 1:
+		fail("usage: generate_method_signatures.py [--check] [ROOT]")
 	here = os.path.dirname(os.path.abspath(__file__))
-	root = sys.argv[1] if len(sys.argv) == 2 else os.path.dirname(os.path.dirname(here))
+	root = arguments[0] if arguments else os.path.dirname(os.path.dirname(here))
 	by_type = read_table(os.path.join(here, "builtin_methods.txt"))
 
 	binding = os.path.join(root, "game_extension", "binding")
 	variant_include = os.path.join(binding, "include", "velmor_cpp", "variant")
-	write_file(os.path.join(variant_include, "builtin_method_signatures.gen.h"), signatures_header(by_type))
+	outputs = [
+		(os.path.join(variant_include, "builtin_method_signatures.gen.h"), signatures_header(by_type)),
+		(os.path.join(binding, "src", "variant", "builtin_methods.gen.cpp"), definitions_source(by_type)),
+		(os.path.join(root, "tools", "method_signatures", "expected_builtin_methods.gen.h"), expected_header(by_type)),
+	]
 	for type_name, methods in by_type.items():
-		write_file(os.path.join(variant_include, "methods", snake_case(type_name) + ".gen.inc"), declarations_fragment(type_name, methods))
-	write_file(os.path.join(binding, "src", "variant", "builtin_methods.gen.cpp"), definitions_source(by_type))
-	write_file(os.path.join(root, "tools", "method_signatures", "expected_builtin_methods.gen.h"), expected_header(by_type))
+		outputs.append((os.path.join(variant_include, "methods", snake_case(type_name) + ".gen.inc"), declarations_fragment(type_name, methods)))
+
+	if check:
+		stale = [path for path, text in outputs if differs(path, text)]
+		for path in stale:
+			sys.stderr.write("generate_method_signatures: %s is not what the table gives\n" % os.path.relpath(path, root))
+		sys.exit(1 if stale else 0)
+	for path, text in outputs:
+		write_file(path, text)
 
 
 if __name__ == "__main__":

@@ -18,12 +18,14 @@ T value_of(const Variant &p_variant, Variant::Type p_type) {
 	return value;
 }
 
-// A value of a built-in class made in its default state, then overwritten.
+// A value of a built-in class written into an empty (zeroed) block: the
+// engine treats the destination as new storage, so a value made by the
+// default constructor first (an Array's or Dictionary's own new record)
+// would be overwritten without being released. The class's constructor
+// from a Variant is this very conversion.
 template <typename T>
-T builtin_of(const Variant &p_variant, Variant::Type p_type) {
-	T value;
-	internal::value_from_variant[p_type](value._native_ptr(), p_variant._native_ptr());
-	return value;
+T builtin_of(const Variant &p_variant) {
+	return T(p_variant);
 }
 
 // The same comparison for ==, != and <: values of different types never
@@ -236,28 +238,28 @@ VELMOR_VARIANT_TO_NATIVE(Projection, PROJECTION)
 VELMOR_VARIANT_TO_NATIVE(Color, COLOR)
 #undef VELMOR_VARIANT_TO_NATIVE
 
-#define VELMOR_VARIANT_TO_BUILTIN(m_class, m_type) \
+#define VELMOR_VARIANT_TO_BUILTIN(m_class) \
 	Variant::operator m_class() const { \
-		return builtin_of<m_class>(*this, m_type); \
+		return builtin_of<m_class>(*this); \
 	}
-VELMOR_VARIANT_TO_BUILTIN(String, STRING)
-VELMOR_VARIANT_TO_BUILTIN(StringName, STRING_NAME)
-VELMOR_VARIANT_TO_BUILTIN(NodePath, NODE_PATH)
-VELMOR_VARIANT_TO_BUILTIN(::velmor::RID, RID)
-VELMOR_VARIANT_TO_BUILTIN(Callable, CALLABLE)
-VELMOR_VARIANT_TO_BUILTIN(Signal, SIGNAL)
-VELMOR_VARIANT_TO_BUILTIN(Dictionary, DICTIONARY)
-VELMOR_VARIANT_TO_BUILTIN(Array, ARRAY)
-VELMOR_VARIANT_TO_BUILTIN(PackedByteArray, PACKED_BYTE_ARRAY)
-VELMOR_VARIANT_TO_BUILTIN(PackedInt32Array, PACKED_INT32_ARRAY)
-VELMOR_VARIANT_TO_BUILTIN(PackedInt64Array, PACKED_INT64_ARRAY)
-VELMOR_VARIANT_TO_BUILTIN(PackedFloat32Array, PACKED_FLOAT32_ARRAY)
-VELMOR_VARIANT_TO_BUILTIN(PackedFloat64Array, PACKED_FLOAT64_ARRAY)
-VELMOR_VARIANT_TO_BUILTIN(PackedStringArray, PACKED_STRING_ARRAY)
-VELMOR_VARIANT_TO_BUILTIN(PackedVector2Array, PACKED_VECTOR2_ARRAY)
-VELMOR_VARIANT_TO_BUILTIN(PackedVector3Array, PACKED_VECTOR3_ARRAY)
-VELMOR_VARIANT_TO_BUILTIN(PackedColorArray, PACKED_COLOR_ARRAY)
-VELMOR_VARIANT_TO_BUILTIN(PackedVector4Array, PACKED_VECTOR4_ARRAY)
+VELMOR_VARIANT_TO_BUILTIN(String)
+VELMOR_VARIANT_TO_BUILTIN(StringName)
+VELMOR_VARIANT_TO_BUILTIN(NodePath)
+VELMOR_VARIANT_TO_BUILTIN(::velmor::RID)
+VELMOR_VARIANT_TO_BUILTIN(Callable)
+VELMOR_VARIANT_TO_BUILTIN(Signal)
+VELMOR_VARIANT_TO_BUILTIN(Dictionary)
+VELMOR_VARIANT_TO_BUILTIN(Array)
+VELMOR_VARIANT_TO_BUILTIN(PackedByteArray)
+VELMOR_VARIANT_TO_BUILTIN(PackedInt32Array)
+VELMOR_VARIANT_TO_BUILTIN(PackedInt64Array)
+VELMOR_VARIANT_TO_BUILTIN(PackedFloat32Array)
+VELMOR_VARIANT_TO_BUILTIN(PackedFloat64Array)
+VELMOR_VARIANT_TO_BUILTIN(PackedStringArray)
+VELMOR_VARIANT_TO_BUILTIN(PackedVector2Array)
+VELMOR_VARIANT_TO_BUILTIN(PackedVector3Array)
+VELMOR_VARIANT_TO_BUILTIN(PackedColorArray)
+VELMOR_VARIANT_TO_BUILTIN(PackedVector4Array)
 #undef VELMOR_VARIANT_TO_BUILTIN
 
 Variant::operator Wrapped *() const {
