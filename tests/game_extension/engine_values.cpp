@@ -51,12 +51,16 @@ void forward_print(void *, const String &p_text, bool p_error, bool) {
 ErrorHandlerRecord error_forwarder;
 PrintHandlerList print_forwarder;
 
+bool names_set_up_here = false;
+
 void stop_engine_core() {
 	remove_error_handler(&error_forwarder);
 	remove_print_handler(&print_forwarder);
 	unregister_operator_table();
 	unregister_destructor_table();
-	StringName::cleanup();
+	if (names_set_up_here) {
+		StringName::cleanup();
+	}
 	logging_ready = false;
 }
 
@@ -1013,13 +1017,16 @@ const std::map<std::string, VLExtensionInterfaceFunctionPtr> &function_table() {
 
 } // namespace
 
-void ensure_engine_core() {
+void ensure_engine_core(bool p_set_up_names) {
 	static bool started = false;
 	if (started) {
 		return;
 	}
 	started = true;
-	StringName::setup();
+	if (p_set_up_names) {
+		StringName::setup();
+		names_set_up_here = true;
+	}
 	register_destructor_table();
 	register_operator_table();
 	// The core's reports reach its handlers only once logging is ready.

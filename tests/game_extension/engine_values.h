@@ -16,7 +16,8 @@
 // This file includes no header of the library and no test framework.
 //
 // Process-wide state; one thread. ensure_engine_core() starts the core's
-// name, operator and destructor tables once and stops them at exit.
+// operator and destructor tables (and, unless the caller already did, the
+// name table) once and stops them at exit.
 
 #include <velmor_cpp/core/vlextension_interface.h>
 
@@ -26,7 +27,7 @@
 
 namespace velmor_test {
 
-void ensure_engine_core();
+void ensure_engine_core(bool p_set_up_names = true);
 
 // The function the engine core serves under the interface name, or null.
 VLExtensionInterfaceFunctionPtr engine_value_function(const char *p_name);
