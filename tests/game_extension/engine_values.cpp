@@ -1,5 +1,7 @@
 #include "engine_values.h"
 
+#include "signature_hash.h"
+
 #include "core/error/error_macros.h"
 #include "core/string/print_string.h"
 #include "core/string/string_name.h"
@@ -358,32 +360,8 @@ struct ServedSignature {
 	std::vector<uint32_t> arguments;
 };
 
-uint32_t rotl32(uint32_t p_x, int p_r) {
-	return (p_x << p_r) | (p_x >> (32 - p_r));
-}
-
-uint32_t signature_hash(const ServedSignature &p_signature) {
-	std::vector<uint32_t> blocks = { p_signature.is_const, p_signature.is_static, 0u, p_signature.has_return };
-	if (p_signature.has_return) {
-		blocks.push_back(p_signature.return_type);
-	}
-	blocks.push_back(uint32_t(p_signature.arguments.size()));
-	blocks.insert(blocks.end(), p_signature.arguments.begin(), p_signature.arguments.end());
-	uint32_t h = 0x7F07C65;
-	for (uint32_t k : blocks) {
-		k *= 0xCC9E2D51u;
-		k = rotl32(k, 15);
-		k *= 0x1B873593u;
-		h ^= k;
-		h = rotl32(h, 13);
-		h = h * 5 + 0xE6546B64u;
-	}
-	h ^= h >> 16;
-	h *= 0x85EBCA6Bu;
-	h ^= h >> 13;
-	h *= 0xC2B2AE35u;
-	h ^= h >> 16;
-	return h;
+uint32_t served_signature_hash(const ServedSignature &p_signature) {
+	return signature_hash(p_signature.is_const, p_signature.is_static, false, p_signature.has_return, p_signature.return_type, p_signature.arguments);
 }
 
 struct ServedMethod {
@@ -577,7 +555,7 @@ VLExtensionPtrBuiltInMethod variant_get_ptr_builtin_method(VLExtensionVariantTyp
 	const auto served = served_methods().find({ p_type, name });
 	if (served != served_methods().end()) {
 		fetch.served = true;
-		if (signature_hash(served->second.signature) != hash) {
+		if (served_signature_hash(served->second.signature) != hash) {
 			records.signature_mismatches.push_back(name);
 		}
 		records.builtin_method_fetches.push_back(fetch);

@@ -245,6 +245,21 @@ TEST_F(BuiltinValueTest, ConstructorsConvertBetweenTheTextTypesAndContainers) {
 	EXPECT_EQ(typed_dictionary.size(), 0);
 }
 
+TEST_F(BuiltinValueTest, TypingAContainerReachesTheEngine) {
+	velmor::Array array;
+	array.set_typed(Variant::INT, velmor::StringName(), Variant());
+	array.push_back(Variant("not an integer"));
+	array.push_back(Variant(3));
+	EXPECT_EQ(array.size(), 1);
+	EXPECT_FALSE(engine_reports().empty());
+
+	velmor::Dictionary dictionary;
+	dictionary.set_typed(Variant::STRING, velmor::StringName(), Variant(), Variant::INT, velmor::StringName(), Variant());
+	EXPECT_FALSE(dictionary.set(Variant(1), Variant(2)));
+	EXPECT_TRUE(dictionary.set(Variant("key"), Variant(2)));
+	EXPECT_EQ(dictionary.size(), 1);
+}
+
 // The Callable constructor's arguments as the engine receives them.
 const void *callable_object_argument = reinterpret_cast<const void *>(1);
 VLExtensionPtrConstructor engine_callable_constructor = nullptr;
@@ -271,6 +286,44 @@ TEST_F(BuiltinValueTest, TextFormsOfVector2AndTransform2D) {
 	EXPECT_EQ(text(String(velmor::Transform2D())), "[X: (1.0, 0.0), Y: (0.0, 1.0), O: (0.0, 0.0)]");
 	EXPECT_EQ(text(String(velmor::Vector2(1.5, -2))), "(1.5, -2.0)");
 	EXPECT_EQ(text(String(velmor::Transform2D(1, 2, 3, 4, 0.5, -0.25))), "[X: (1.0, 2.0), Y: (3.0, 4.0), O: (0.5, -0.25)]");
+}
+
+// The engine's answer for the library's binding of an object, recorded.
+struct BindingQuery {
+	VLExtensionObjectPtr object;
+	void *token;
+	const VLExtensionInstanceBindingCallbacks *callbacks;
+};
+std::vector<BindingQuery> binding_queries;
+velmor::Wrapped *held_binding = nullptr;
+
+void *answer_binding(VLExtensionObjectPtr p_object, void *p_token, const VLExtensionInstanceBindingCallbacks *p_callbacks) {
+	binding_queries.push_back({ p_object, p_token, p_callbacks });
+	return held_binding;
+}
+
+TEST_F(BuiltinValueTest, ObjectsTurnIntoTheBindingTheLibraryHolds) {
+	harness.set_function("object_get_instance_binding", answer_binding);
+	reset_library_state();
+	ASSERT_TRUE(load_interface(this));
+	binding_queries.clear();
+
+	// No engine object: no question to the engine.
+	EXPECT_EQ(velmor::get_object_instance_binding(nullptr), nullptr);
+	EXPECT_TRUE(binding_queries.empty());
+
+	int engine_object = 0;
+	velmor::Wrapped wrapper(&engine_object);
+	held_binding = &wrapper;
+	EXPECT_EQ(velmor::get_object_instance_binding(&engine_object), &wrapper);
+	held_binding = nullptr;
+	// An object without a binding yet stays without one.
+	EXPECT_EQ(velmor::get_object_instance_binding(&engine_object), nullptr);
+	ASSERT_EQ(binding_queries.size(), 2u);
+	EXPECT_EQ(binding_queries[0].object, &engine_object);
+	EXPECT_EQ(binding_queries[0].token, this);
+	EXPECT_EQ(binding_queries[0].callbacks, nullptr);
+	EXPECT_EQ(*wrapper._get_owner_address(), &engine_object);
 }
 
 } // namespace

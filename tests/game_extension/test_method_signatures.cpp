@@ -3,6 +3,7 @@
 // order in which start-up fetches the 631 methods.
 
 #include "library_fixture.h"
+#include "signature_hash.h"
 
 #include "tools/method_signatures/expected_builtin_methods.gen.h"
 
@@ -179,34 +180,9 @@ std::map<std::string, std::vector<std::string>> described_lists() {
 	return lists;
 }
 
-// The hash rule, written out independently: MurmurHash3 blocks over the
-// flags, the result type when there is one, the argument count and the
-// argument types, from the seed 0x7F07C65, then the final mix.
 uint32_t independent_hash(const ExpectedBuiltinMethod &p_method) {
-	const auto rotl = [](uint32_t p_x, int p_r) { return (p_x << p_r) | (p_x >> (32 - p_r)); };
-	std::vector<uint32_t> blocks = { p_method.is_const, p_method.is_static, p_method.is_vararg, p_method.has_return_value };
-	if (p_method.has_return_value) {
-		blocks.push_back(p_method.return_type);
-	}
-	blocks.push_back(uint32_t(p_method.argument_count));
-	for (int i = 0; i < p_method.argument_count; i++) {
-		blocks.push_back(p_method.argument_types[i]);
-	}
-	uint32_t h = 0x7F07C65;
-	for (uint32_t k : blocks) {
-		k *= 0xCC9E2D51u;
-		k = rotl(k, 15);
-		k *= 0x1B873593u;
-		h ^= k;
-		h = rotl(h, 13);
-		h = h * 5 + 0xE6546B64u;
-	}
-	h ^= h >> 16;
-	h *= 0x85EBCA6Bu;
-	h ^= h >> 13;
-	h *= 0xC2B2AE35u;
-	h ^= h >> 16;
-	return h;
+	const std::vector<uint32_t> arguments(p_method.argument_types, p_method.argument_types + p_method.argument_count);
+	return signature_hash(p_method.is_const, p_method.is_static, p_method.is_vararg, p_method.has_return_value, p_method.return_type, arguments);
 }
 
 uint32_t library_hash(const std::string &p_class, const std::string &p_method) {

@@ -128,14 +128,25 @@ Dictionary::Dictionary(const Dictionary &p_base, int64_t p_key_type, const Strin
 	construct(_opaque, sizeof(_opaque), internal::dictionary_bindings.constructors[2], arguments);
 }
 
+// The engine always answers a value for a key (a refused key gets a spare
+// one); should it not, the miss is reported and a nil value stands in.
 const Variant &Dictionary::operator[](const Variant &p_key) const {
 	const Variant *element = static_cast<const Variant *>(internal::dictionary_operator_index_const(_opaque, p_key._native_ptr()));
-	return const_element_or_zero(element, 0, size_of<Dictionary>, this);
+	if (element == nullptr) [[unlikely]] {
+		err_print_error("operator[]", __FILE__, __LINE__, "Parameter \"element\" is null.");
+		alignas(Variant) static const uint8_t nil[sizeof(Variant)] = {};
+		return *reinterpret_cast<const Variant *>(nil);
+	}
+	return *element;
 }
 
 Variant &Dictionary::operator[](const Variant &p_key) {
 	Variant *element = static_cast<Variant *>(internal::dictionary_operator_index(_opaque, p_key._native_ptr()));
-	return element_or_zero(element, 0, size_of<Dictionary>, this);
+	if (element == nullptr) [[unlikely]] {
+		err_print_error("operator[]", __FILE__, __LINE__, "Parameter \"element\" is null.");
+		return internal::missing_element<Variant>();
+	}
+	return *element;
 }
 
 void Dictionary::set_typed(uint32_t p_key_type, const StringName &p_key_class_name, const Variant &p_key_script, uint32_t p_value_type, const StringName &p_value_class_name, const Variant &p_value_script) {
