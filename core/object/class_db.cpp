@@ -177,6 +177,26 @@ ClassDB::APIType ClassDB::get_api_type(const StringName &p_class) {
 	return ti->api;
 }
 
+bool ClassDB::can_instantiate(const StringName &p_class) {
+	Lock lock(READ);
+	const ClassRecord *ti = classes.get_or_null(p_class);
+	ERR_FAIL_NULL_V_MSG(ti, false, "Cannot get class '" + String(p_class) + "'.");
+	return !ti->disabled && !ti->is_virtual && ti->exposed && ti->creation_func != nullptr;
+}
+
+Object *ClassDB::instantiate(const StringName &p_class) {
+	Object *(*creation)(bool) = nullptr;
+	{
+		Lock lock(READ);
+		const ClassRecord *ti = classes.get_or_null(p_class);
+		ERR_FAIL_NULL_V_MSG(ti, nullptr, "Cannot get class '" + String(p_class) + "'.");
+		ERR_FAIL_COND_V_MSG(ti->disabled || ti->is_virtual || !ti->exposed, nullptr, "Class '" + String(p_class) + "' or its base class cannot be instantiated.");
+		ERR_FAIL_NULL_V_MSG(ti->creation_func, nullptr, "Class '" + String(p_class) + "' or its base class cannot be instantiated.");
+		creation = ti->creation_func;
+	}
+	return creation(true);
+}
+
 void ClassDB::add_resource_base_extension(const StringName &p_extension, const StringName &p_class) {
 	if (resource_extensions.has(p_extension)) {
 		return;

@@ -87,6 +87,13 @@ public:
 	// This runtime computes no hash of the registered interface.
 	static uint32_t get_api_hash(APIType) { return 0; }
 
+	// Whether an object of the class can be created by name: the class is
+	// registered, enabled and not virtual, and has a creation function.
+	static bool can_instantiate(const StringName &p_class);
+	// A new object of the class, post-initialised; null (reported) when the
+	// class cannot be created by name.
+	static Object *instantiate(const StringName &p_class);
+
 	static void add_resource_base_extension(const StringName &p_extension, const StringName &p_class);
 	// The same for names given as text, as the resource classes declare them.
 	static void add_resource_base_extension(const String &p_extension, const String &p_class);

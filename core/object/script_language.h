@@ -45,6 +45,9 @@ public:
 	// The name under which the script registered itself globally; empty for
 	// an unnamed script.
 	virtual StringName get_global_name() const = 0;
+	// The engine class that instances of the script are built on; empty
+	// for a script that names none.
+	virtual StringName get_instance_base_type() const { return StringName(); }
 
 	Script() {}
 };
