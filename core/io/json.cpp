@@ -387,7 +387,16 @@ Error JSON::next_token(const char32_t *p_str, int &r_index, int p_len, Token &r_
 								return ERR_PARSE_ERROR;
 							}
 						}
-						str += res;
+						if (res == 0) {
+							// Kept as a code point of the text, which the
+							// String's appending would refuse.
+							const int64_t at = str.length();
+							str.resize(at + 2);
+							str.ptrw()[at] = 0;
+							str.ptrw()[at + 1] = 0;
+						} else {
+							str += res;
+						}
 					}
 					r_index++;
 					run_start = r_index;

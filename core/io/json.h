@@ -36,6 +36,8 @@ struct ContainerType;
 class JSON : public Resource {
 	VLCLASS(JSON, Resource);
 
+	friend struct JSONNativeForm;
+
 	// The tokenizer's output kinds; the error messages show their names.
 	enum TokenType {
 		OBJECT_OPEN,
