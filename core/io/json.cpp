@@ -172,28 +172,47 @@ void JSON::_stringify(String &r_result, const Variant &p_var, const String &p_in
 			r_result += end_statement;
 			p_markers.insert(id);
 
-			Vector<Variant> keys;
-			keys.resize(d.size());
+			// The entries are visited through pointers into the dictionary,
+			// sorted by key when asked: no key or value is copied.
+			struct Entry {
+				const Variant *key;
+				const Variant *value;
+			};
+			struct EntryOrder {
+				bool operator()(const Entry &p_a, const Entry &p_b) const {
+					return VariantStringAwareOrder::compare(*p_a.key, *p_b.key);
+				}
+			};
+			Vector<Entry> entries;
+			entries.resize(d.size());
 			{
-				Variant *w = keys.ptrw();
+				Entry *w = entries.ptrw();
 				int i = 0;
 				for (const Dictionary::ConstIterator &kv : d) {
-					w[i++] = kv.key();
+					w[i++] = { &kv.key(), &kv.value() };
 				}
 			}
 			if (p_sort_keys) {
-				keys.sort_custom<VariantStringAwareOrder>();
+				entries.sort_custom<EntryOrder>();
 			}
 
-			for (int64_t i = 0; i < keys.size(); i++) {
+			for (int64_t i = 0; i < entries.size(); i++) {
 				if (i > 0) {
 					r_result += ",";
 					r_result += end_statement;
 				}
 				r_result += p_indent.repeat(p_cur_indent + 1);
-				_stringify(r_result, String(keys[i]), p_indent, p_cur_indent + 1, p_sort_keys, p_markers, p_full_precision);
+				// Keys are written as strings, one level down.
+				const Variant &key = *entries[i].key;
+				if (p_cur_indent + 1 > Variant::MAX_RECURSION_DEPTH) {
+					_stringify(r_result, key, p_indent, p_cur_indent + 1, p_sort_keys, p_markers, p_full_precision);
+				} else if (key.get_type() == Variant::STRING) {
+					_append_quoted(r_result, *VariantInternal::get_inline<String>(&key));
+				} else {
+					_append_quoted(r_result, String(key));
+				}
 				r_result += colon;
-				_stringify(r_result, d[keys[i]], p_indent, p_cur_indent + 1, p_sort_keys, p_markers, p_full_precision);
+				_stringify(r_result, *entries[i].value, p_indent, p_cur_indent + 1, p_sort_keys, p_markers, p_full_precision);
 			}
 			r_result += end_statement;
 			r_result += p_indent.repeat(p_cur_indent);
