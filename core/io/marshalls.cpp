@@ -957,10 +957,13 @@ static Error _encode_nested(const Variant &p_value, uint8_t *&buf, int &r_len, b
 	return OK;
 }
 
-static void _encode_reals(const real_t *p_reals, int p_count, uint8_t *&buf, int &r_len) {
+// The math types hold 32-bit reals, which the encoding writes as they are.
+static_assert(sizeof(real_t) == sizeof(float));
+
+static void _encode_floats(const float *p_floats, int p_count, uint8_t *&buf, int &r_len) {
 	if (buf) {
 		for (int i = 0; i < p_count; i++) {
-			encode_float(float(p_reals[i]), buf + i * 4);
+			encode_float(p_floats[i], buf + i * 4);
 		}
 		buf += p_count * 4;
 	}
@@ -1148,7 +1151,7 @@ Error encode_variant(const Variant &p_variant, uint8_t *r_buffer, int &r_len, bo
 
 		case Variant::VECTOR2: {
 			const Vector2 v = p_variant;
-			_encode_reals(v.coord, 2, buf, r_len);
+			_encode_floats(v.coord, 2, buf, r_len);
 		} break;
 		case Variant::VECTOR2I: {
 			const Vector2i v = p_variant;
@@ -1157,7 +1160,7 @@ Error encode_variant(const Variant &p_variant, uint8_t *r_buffer, int &r_len, bo
 		case Variant::RECT2: {
 			const Rect2 r = p_variant;
 			const real_t reals[4] = { r.position.x, r.position.y, r.size.x, r.size.y };
-			_encode_reals(reals, 4, buf, r_len);
+			_encode_floats(reals, 4, buf, r_len);
 		} break;
 		case Variant::RECT2I: {
 			const Rect2i r = p_variant;
@@ -1166,7 +1169,7 @@ Error encode_variant(const Variant &p_variant, uint8_t *r_buffer, int &r_len, bo
 		} break;
 		case Variant::VECTOR3: {
 			const Vector3 v = p_variant;
-			_encode_reals(v.coord, 3, buf, r_len);
+			_encode_floats(v.coord, 3, buf, r_len);
 		} break;
 		case Variant::VECTOR3I: {
 			const Vector3i v = p_variant;
@@ -1175,12 +1178,12 @@ Error encode_variant(const Variant &p_variant, uint8_t *r_buffer, int &r_len, bo
 		case Variant::TRANSFORM2D: {
 			const Transform2D t = p_variant;
 			for (int i = 0; i < 3; i++) {
-				_encode_reals(t.columns[i].coord, 2, buf, r_len);
+				_encode_floats(t.columns[i].coord, 2, buf, r_len);
 			}
 		} break;
 		case Variant::VECTOR4: {
 			const Vector4 v = p_variant;
-			_encode_reals(v.coord, 4, buf, r_len);
+			_encode_floats(v.coord, 4, buf, r_len);
 		} break;
 		case Variant::VECTOR4I: {
 			const Vector4i v = p_variant;
@@ -1189,34 +1192,34 @@ Error encode_variant(const Variant &p_variant, uint8_t *r_buffer, int &r_len, bo
 		case Variant::PLANE: {
 			const Plane p = p_variant;
 			const real_t reals[4] = { p.normal.x, p.normal.y, p.normal.z, p.d };
-			_encode_reals(reals, 4, buf, r_len);
+			_encode_floats(reals, 4, buf, r_len);
 		} break;
 		case Variant::QUATERNION: {
 			const Quaternion q = p_variant;
-			_encode_reals(q.components, 4, buf, r_len);
+			_encode_floats(q.components, 4, buf, r_len);
 		} break;
 		case Variant::AABB: {
 			const ::AABB aabb = p_variant;
-			_encode_reals(aabb.position.coord, 3, buf, r_len);
-			_encode_reals(aabb.size.coord, 3, buf, r_len);
+			_encode_floats(aabb.position.coord, 3, buf, r_len);
+			_encode_floats(aabb.size.coord, 3, buf, r_len);
 		} break;
 		case Variant::BASIS: {
 			const Basis b = p_variant;
 			for (int i = 0; i < 3; i++) {
-				_encode_reals(b.rows[i].coord, 3, buf, r_len);
+				_encode_floats(b.rows[i].coord, 3, buf, r_len);
 			}
 		} break;
 		case Variant::TRANSFORM3D: {
 			const Transform3D t = p_variant;
 			for (int i = 0; i < 3; i++) {
-				_encode_reals(t.basis.rows[i].coord, 3, buf, r_len);
+				_encode_floats(t.basis.rows[i].coord, 3, buf, r_len);
 			}
-			_encode_reals(t.origin.coord, 3, buf, r_len);
+			_encode_floats(t.origin.coord, 3, buf, r_len);
 		} break;
 		case Variant::PROJECTION: {
 			const Projection p = p_variant;
 			for (int i = 0; i < 4; i++) {
-				_encode_reals(p.columns[i].coord, 4, buf, r_len);
+				_encode_floats(p.columns[i].coord, 4, buf, r_len);
 			}
 		} break;
 
@@ -1224,8 +1227,8 @@ Error encode_variant(const Variant &p_variant, uint8_t *r_buffer, int &r_len, bo
 
 		case Variant::COLOR: {
 			const Color c = p_variant;
-			const real_t reals[4] = { c.r, c.g, c.b, c.a };
-			_encode_reals(reals, 4, buf, r_len);
+			const float floats[4] = { c.r, c.g, c.b, c.a };
+			_encode_floats(floats, 4, buf, r_len);
 		} break;
 		case Variant::STRING_NAME: {
 			const Error err = _encode_string(String(p_variant.operator StringName()), buf, r_len);
@@ -1378,7 +1381,7 @@ Error encode_variant(const Variant &p_variant, uint8_t *r_buffer, int &r_len, bo
 			if (err != OK) {
 				return err;
 			}
-			_encode_reals(data.ptr(), int(data.size()), buf, r_len);
+			_encode_floats(data.ptr(), int(data.size()), buf, r_len);
 		} break;
 		case Variant::PACKED_FLOAT64_ARRAY: {
 			const Vector<double> &data = *VariantInternal::get_packed<double>(&p_variant);
@@ -1426,7 +1429,7 @@ Error encode_variant(const Variant &p_variant, uint8_t *r_buffer, int &r_len, bo
 				return err;
 			}
 			for (int64_t i = 0; i < data.size(); i++) {
-				_encode_reals(data[i].coord, 2, buf, r_len);
+				_encode_floats(data[i].coord, 2, buf, r_len);
 			}
 		} break;
 		case Variant::PACKED_VECTOR3_ARRAY: {
@@ -1436,7 +1439,7 @@ Error encode_variant(const Variant &p_variant, uint8_t *r_buffer, int &r_len, bo
 				return err;
 			}
 			for (int64_t i = 0; i < data.size(); i++) {
-				_encode_reals(data[i].coord, 3, buf, r_len);
+				_encode_floats(data[i].coord, 3, buf, r_len);
 			}
 		} break;
 		case Variant::PACKED_COLOR_ARRAY: {
@@ -1447,8 +1450,8 @@ Error encode_variant(const Variant &p_variant, uint8_t *r_buffer, int &r_len, bo
 			}
 			for (int64_t i = 0; i < data.size(); i++) {
 				const Color &c = data[i];
-				const real_t reals[4] = { c.r, c.g, c.b, c.a };
-				_encode_reals(reals, 4, buf, r_len);
+				const float floats[4] = { c.r, c.g, c.b, c.a };
+				_encode_floats(floats, 4, buf, r_len);
 			}
 		} break;
 		case Variant::PACKED_VECTOR4_ARRAY: {
@@ -1458,7 +1461,7 @@ Error encode_variant(const Variant &p_variant, uint8_t *r_buffer, int &r_len, bo
 				return err;
 			}
 			for (int64_t i = 0; i < data.size(); i++) {
-				_encode_reals(data[i].coord, 4, buf, r_len);
+				_encode_floats(data[i].coord, 4, buf, r_len);
 			}
 		} break;
 		case Variant::VARIANT_MAX: {
