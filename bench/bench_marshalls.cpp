@@ -131,19 +131,36 @@ void finish(benchmark::State &p_state, size_t p_bytes) {
 	p_state.counters["bytes"] = double(p_bytes);
 }
 
-// ---- Mixed Array ----
-
-void BM_Encode_MixedArray_Engine(benchmark::State &p_state) {
-	const Variant value = mixed_array();
+// Measures, then writes the encoding, as every caller of the encoder does.
+void bench_encode(benchmark::State &p_state, const Variant &p_value) {
 	Vector<uint8_t> out;
 	for (auto _ : p_state) {
 		int len = 0;
-		encode_variant(value, nullptr, len);
+		encode_variant(p_value, nullptr, len);
 		out.resize(len);
-		encode_variant(value, out.ptrw(), len);
+		encode_variant(p_value, out.ptrw(), len);
 		benchmark::DoNotOptimize(out.ptr());
 	}
 	finish(p_state, size_t(out.size()));
+}
+
+void bench_decode(benchmark::State &p_state, const Variant &p_value) {
+	const Vector<uint8_t> bytes = encoded(p_value);
+	for (auto _ : p_state) {
+		Variant v;
+		if (decode_variant(v, bytes.ptr(), int(bytes.size())) != OK) {
+			p_state.SkipWithError("decode failed");
+			break;
+		}
+		benchmark::DoNotOptimize(v);
+	}
+	finish(p_state, size_t(bytes.size()));
+}
+
+// ---- Mixed Array ----
+
+void BM_Encode_MixedArray_Engine(benchmark::State &p_state) {
+	bench_encode(p_state, mixed_array());
 }
 
 void BM_Encode_MixedArray_MessagePack(benchmark::State &p_state) {
@@ -158,16 +175,7 @@ void BM_Encode_MixedArray_MessagePack(benchmark::State &p_state) {
 }
 
 void BM_Decode_MixedArray_Engine(benchmark::State &p_state) {
-	const Vector<uint8_t> bytes = encoded(mixed_array());
-	for (auto _ : p_state) {
-		Variant v;
-		if (decode_variant(v, bytes.ptr(), int(bytes.size())) != OK) {
-			p_state.SkipWithError("decode failed");
-			break;
-		}
-		benchmark::DoNotOptimize(v);
-	}
-	finish(p_state, size_t(bytes.size()));
+	bench_decode(p_state, mixed_array());
 }
 
 void BM_Decode_MixedArray_MessagePack(benchmark::State &p_state) {
@@ -183,29 +191,11 @@ void BM_Decode_MixedArray_MessagePack(benchmark::State &p_state) {
 // ---- 16 MiB PackedByteArray ----
 
 void BM_Encode_ByteArray_Engine(benchmark::State &p_state) {
-	const Variant &value = byte_array();
-	Vector<uint8_t> out;
-	for (auto _ : p_state) {
-		int len = 0;
-		encode_variant(value, nullptr, len);
-		out.resize(len);
-		encode_variant(value, out.ptrw(), len);
-		benchmark::DoNotOptimize(out.ptr());
-	}
-	finish(p_state, size_t(out.size()));
+	bench_encode(p_state, byte_array());
 }
 
 void BM_Decode_ByteArray_Engine(benchmark::State &p_state) {
-	const Vector<uint8_t> bytes = encoded(byte_array());
-	for (auto _ : p_state) {
-		Variant v;
-		if (decode_variant(v, bytes.ptr(), int(bytes.size())) != OK) {
-			p_state.SkipWithError("decode failed");
-			break;
-		}
-		benchmark::DoNotOptimize(v);
-	}
-	finish(p_state, size_t(bytes.size()));
+	bench_decode(p_state, byte_array());
 }
 
 void BM_Copy_ByteArray_Memcpy(benchmark::State &p_state) {

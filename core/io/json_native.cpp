@@ -2,6 +2,7 @@
 
 #include "core/io/json.h"
 
+#include "core/io/marshalls.h"
 #include "core/io/resource_loader.h"
 #include "core/object/class_db.h"
 #include "core/object/script_language.h"
@@ -444,19 +445,6 @@ static int32_t _int(const Array &p_args, int p_index) {
 	return int32_t(p_args[p_index].operator int());
 }
 
-// A plain (not reference-counted) object that to_native created is freed
-// when a later property fails, since nobody else could free it.
-struct NativeObjectHolder {
-	Variant holder;
-	Object *plain = nullptr;
-
-	~NativeObjectHolder() {
-		if (plain != nullptr) {
-			memdelete(plain);
-		}
-	}
-};
-
 // A packed array from flat "args": p_width numbers per element.
 template <typename T, typename F>
 static Vector<T> _packed_from_args(const Array &p_args, int p_width, F p_set) {
@@ -692,14 +680,7 @@ Variant JSONNativeForm::object_to_native(const Dictionary &dict, int p_depth) {
 	Object *obj = ClassDB::instantiate(dict["type"]);
 	ERR_FAIL_NULL_V(obj, Variant());
 
-	NativeObjectHolder held;
-	RefCounted *counted = Object::cast_to<RefCounted>(obj);
-	if (counted != nullptr) {
-		held.holder = Ref<RefCounted>(counted);
-	} else {
-		held.holder = Variant(obj);
-		held.plain = obj;
-	}
+	BuiltObjectHolder held(obj);
 
 	for (int i = 0; i < props.size() / 2; i++) {
 		const StringName name = props[i * 2];
@@ -715,8 +696,7 @@ Variant JSONNativeForm::object_to_native(const Dictionary &dict, int p_depth) {
 		}
 	}
 
-	held.plain = nullptr;
-	return held.holder;
+	return held.take();
 }
 
 Variant JSONNativeForm::dictionary_to_native(const Dictionary &dict, bool p_allow_objects, int p_depth) {

@@ -140,33 +140,85 @@ static Error _decode_container_type(const uint8_t *&buf, int &len, int *r_len, b
 	return OK;
 }
 
-// Reads p_count reals (float32, or float64 narrowed when p_64) from buf.
-static void _decode_reals(const uint8_t *buf, bool p_64, real_t *r_reals, int p_count) {
+// Reads p_count reals (float32, or float64 narrowed when p_64) from buf;
+// returns the bytes read.
+static int _decode_reals(const uint8_t *buf, bool p_64, real_t *r_reals, int p_count) {
 	for (int i = 0; i < p_count; i++) {
 		r_reals[i] = p_64 ? real_t(decode_double(buf + i * 8)) : real_t(decode_float(buf + i * 4));
 	}
+	return p_count * (p_64 ? 8 : 4);
 }
 
-static void _decode_ints(const uint8_t *buf, int32_t *r_ints, int p_count) {
+static int _decode_ints(const uint8_t *buf, int32_t *r_ints, int p_count) {
 	for (int i = 0; i < p_count; i++) {
 		r_ints[i] = int32_t(decode_uint32(buf + i * 4));
 	}
+	return p_count * 4;
 }
 
-// Runs a built-in object's property writes after the decoder created it:
-// keeps a plain (not reference-counted) object from leaking when a later
-// property fails, since the value that would have held it is never handed
-// out. Reference-counted objects go with their last reference as usual.
-struct DecodedObjectHolder {
-	Variant holder;
-	Object *plain = nullptr;
+// Colours are always four float32, whatever the header says.
+static Color _decode_color(const uint8_t *buf) {
+	return Color(decode_float(buf), decode_float(buf + 4), decode_float(buf + 8), decode_float(buf + 12));
+}
 
-	~DecodedObjectHolder() {
-		if (plain != nullptr) {
-			memdelete(plain);
-		}
+// A packed array of p_count elements of p_element_size bytes at buf, whose
+// size the caller checked: sized once, filled in stored order. Returns the
+// bytes read, with the count word; -1 when there is no memory for it.
+template <typename T, typename F>
+static int _decode_packed(Variant &r_variant, const uint8_t *buf, int32_t p_count, int p_element_size, F p_read) {
+	Vector<T> data;
+	if (data.resize(p_count) != OK) {
+		return -1;
 	}
-};
+	T *w = data.ptrw();
+	for (int32_t i = 0; i < p_count; i++) {
+		p_read(buf + int64_t(i) * p_element_size, w[i]);
+	}
+	r_variant = data;
+	return 4 + p_count * p_element_size;
+}
+
+// The checks of the decoder that read the header's width: a real-based
+// payload of m_count reals, and a packed array of m_count-real elements, each
+// with the condition text of the width read.
+#define ERR_FAIL_REALS_SHORT(m_count)                                                 	if (flag_64) {                                                                   		ERR_FAIL_COND_V((size_t)len < sizeof(double) * m_count, ERR_INVALID_DATA); 	} else {                                                                         		ERR_FAIL_COND_V((size_t)len < sizeof(float) * m_count, ERR_INVALID_DATA);  	}
+
+#define ERR_FAIL_PACKED_REALS(m_count)                                                                   	if (flag_64) {                                                                                      		ERR_FAIL_MUL_OF(count, sizeof(double) * m_count, ERR_INVALID_DATA);                            		ERR_FAIL_COND_V(count < 0 || count * sizeof(double) * m_count > (size_t)len, ERR_INVALID_DATA); 	} else {                                                                                            		ERR_FAIL_MUL_OF(count, sizeof(float) * m_count, ERR_INVALID_DATA);                             		ERR_FAIL_COND_V(count < 0 || count * sizeof(float) * m_count > (size_t)len, ERR_INVALID_DATA);  	}
+
+// A packed array of T at buf (see _decode_packed), its bytes added to the
+// consumed length.
+#define DECODE_PACKED(m_type, m_element_size, ...)                                                      \
+	{                                                                                                  \
+		const int packed_used = _decode_packed<m_type>(r_variant, buf, count, m_element_size, __VA_ARGS__); \
+		if (packed_used < 0) {                                                                         \
+			return ERR_OUT_OF_MEMORY;                                                                  \
+		}                                                                                              \
+		used += packed_used;                                                                           \
+	}
+
+// The count word of a packed array, read and moved past.
+#define READ_PACKED_COUNT()                               	ERR_FAIL_COND_V(len < 4, ERR_INVALID_DATA);         	const int32_t count = int32_t(decode_uint32(buf)); 	buf += 4;                                           	len -= 4
+
+BuiltObjectHolder::BuiltObjectHolder(Object *p_object) {
+	RefCounted *counted = Object::cast_to<RefCounted>(p_object);
+	if (counted != nullptr) {
+		_holder = Ref<RefCounted>(counted);
+	} else {
+		_holder = Variant(p_object);
+		_plain = p_object;
+	}
+}
+
+BuiltObjectHolder::~BuiltObjectHolder() {
+	if (_plain != nullptr) {
+		memdelete(_plain);
+	}
+}
+
+Variant BuiltObjectHolder::take() {
+	_plain = nullptr;
+	return _holder;
+}
 
 // A full object: class name, property count, then name and value pairs.
 static Error _decode_full_object(Variant &r_variant, const uint8_t *&buf, int &len, int *r_len, int p_depth) {
@@ -185,14 +237,7 @@ static Error _decode_full_object(Variant &r_variant, const uint8_t *&buf, int &l
 	Object *obj = ClassDB::instantiate(str);
 	ERR_FAIL_NULL_V(obj, ERR_UNAVAILABLE);
 
-	DecodedObjectHolder held;
-	RefCounted *counted = Object::cast_to<RefCounted>(obj);
-	if (counted != nullptr) {
-		held.holder = Ref<RefCounted>(counted);
-	} else {
-		held.holder = Variant(obj);
-		held.plain = obj;
-	}
+	BuiltObjectHolder held(obj);
 
 	ERR_FAIL_COND_V(len < 4, ERR_INVALID_DATA);
 	const int32_t count = int32_t(decode_uint32(buf));
@@ -235,8 +280,7 @@ static Error _decode_full_object(Variant &r_variant, const uint8_t *&buf, int &l
 		}
 	}
 
-	r_variant = held.holder;
-	held.plain = nullptr;
+	r_variant = held.take();
 	return OK;
 }
 
@@ -301,68 +345,45 @@ Error decode_variant(Variant &r_variant, const uint8_t *p_buffer, int p_len, int
 		// ---- Math types ----
 
 		case Variant::VECTOR2: {
+			ERR_FAIL_REALS_SHORT(2);
 			Vector2 val;
-			if (flag_64) {
-				ERR_FAIL_COND_V((size_t)len < sizeof(double) * 2, ERR_INVALID_DATA);
-			} else {
-				ERR_FAIL_COND_V((size_t)len < sizeof(float) * 2, ERR_INVALID_DATA);
-			}
-			_decode_reals(buf, flag_64, val.coord, 2);
-			used += flag_64 ? 16 : 8;
+			used += _decode_reals(buf, flag_64, val.coord, 2);
 			r_variant = val;
 		} break;
 		case Variant::VECTOR2I: {
 			ERR_FAIL_COND_V(len < 4 * 2, ERR_INVALID_DATA);
 			Vector2i val;
-			_decode_ints(buf, val.coord, 2);
-			used += 4 * 2;
+			used += _decode_ints(buf, val.coord, 2);
 			r_variant = val;
 		} break;
 		case Variant::RECT2: {
-			if (flag_64) {
-				ERR_FAIL_COND_V((size_t)len < sizeof(double) * 4, ERR_INVALID_DATA);
-			} else {
-				ERR_FAIL_COND_V((size_t)len < sizeof(float) * 4, ERR_INVALID_DATA);
-			}
+			ERR_FAIL_REALS_SHORT(4);
 			real_t r[4];
-			_decode_reals(buf, flag_64, r, 4);
-			used += flag_64 ? 32 : 16;
+			used += _decode_reals(buf, flag_64, r, 4);
 			r_variant = Rect2(r[0], r[1], r[2], r[3]);
 		} break;
 		case Variant::RECT2I: {
 			ERR_FAIL_COND_V(len < 4 * 4, ERR_INVALID_DATA);
 			int32_t r[4];
-			_decode_ints(buf, r, 4);
-			used += 4 * 4;
+			used += _decode_ints(buf, r, 4);
 			r_variant = Rect2i(r[0], r[1], r[2], r[3]);
 		} break;
 		case Variant::VECTOR3: {
+			ERR_FAIL_REALS_SHORT(3);
 			Vector3 val;
-			if (flag_64) {
-				ERR_FAIL_COND_V((size_t)len < sizeof(double) * 3, ERR_INVALID_DATA);
-			} else {
-				ERR_FAIL_COND_V((size_t)len < sizeof(float) * 3, ERR_INVALID_DATA);
-			}
-			_decode_reals(buf, flag_64, val.coord, 3);
-			used += flag_64 ? 24 : 12;
+			used += _decode_reals(buf, flag_64, val.coord, 3);
 			r_variant = val;
 		} break;
 		case Variant::VECTOR3I: {
 			ERR_FAIL_COND_V(len < 4 * 3, ERR_INVALID_DATA);
 			Vector3i val;
-			_decode_ints(buf, val.coord, 3);
-			used += 4 * 3;
+			used += _decode_ints(buf, val.coord, 3);
 			r_variant = val;
 		} break;
 		case Variant::TRANSFORM2D: {
-			if (flag_64) {
-				ERR_FAIL_COND_V((size_t)len < sizeof(double) * 6, ERR_INVALID_DATA);
-			} else {
-				ERR_FAIL_COND_V((size_t)len < sizeof(float) * 6, ERR_INVALID_DATA);
-			}
+			ERR_FAIL_REALS_SHORT(6);
 			real_t r[6];
-			_decode_reals(buf, flag_64, r, 6);
-			used += flag_64 ? 48 : 24;
+			used += _decode_reals(buf, flag_64, r, 6);
 			Transform2D val;
 			for (int i = 0; i < 3; i++) {
 				val.columns[i] = Vector2(r[i * 2], r[i * 2 + 1]);
@@ -370,98 +391,54 @@ Error decode_variant(Variant &r_variant, const uint8_t *p_buffer, int p_len, int
 			r_variant = val;
 		} break;
 		case Variant::VECTOR4: {
+			ERR_FAIL_REALS_SHORT(4);
 			Vector4 val;
-			if (flag_64) {
-				ERR_FAIL_COND_V((size_t)len < sizeof(double) * 4, ERR_INVALID_DATA);
-			} else {
-				ERR_FAIL_COND_V((size_t)len < sizeof(float) * 4, ERR_INVALID_DATA);
-			}
-			_decode_reals(buf, flag_64, val.coord, 4);
-			used += flag_64 ? 32 : 16;
+			used += _decode_reals(buf, flag_64, val.coord, 4);
 			r_variant = val;
 		} break;
 		case Variant::VECTOR4I: {
 			ERR_FAIL_COND_V(len < 4 * 4, ERR_INVALID_DATA);
 			Vector4i val;
-			_decode_ints(buf, val.coord, 4);
-			used += 4 * 4;
+			used += _decode_ints(buf, val.coord, 4);
 			r_variant = val;
 		} break;
 		case Variant::PLANE: {
-			if (flag_64) {
-				ERR_FAIL_COND_V((size_t)len < sizeof(double) * 4, ERR_INVALID_DATA);
-			} else {
-				ERR_FAIL_COND_V((size_t)len < sizeof(float) * 4, ERR_INVALID_DATA);
-			}
+			ERR_FAIL_REALS_SHORT(4);
 			real_t r[4];
-			_decode_reals(buf, flag_64, r, 4);
-			used += flag_64 ? 32 : 16;
+			used += _decode_reals(buf, flag_64, r, 4);
 			r_variant = Plane(r[0], r[1], r[2], r[3]);
 		} break;
 		case Variant::QUATERNION: {
-			if (flag_64) {
-				ERR_FAIL_COND_V((size_t)len < sizeof(double) * 4, ERR_INVALID_DATA);
-			} else {
-				ERR_FAIL_COND_V((size_t)len < sizeof(float) * 4, ERR_INVALID_DATA);
-			}
+			ERR_FAIL_REALS_SHORT(4);
 			Quaternion val;
-			_decode_reals(buf, flag_64, val.components, 4);
-			used += flag_64 ? 32 : 16;
+			used += _decode_reals(buf, flag_64, val.components, 4);
 			r_variant = val;
 		} break;
 		case Variant::AABB: {
-			if (flag_64) {
-				ERR_FAIL_COND_V((size_t)len < sizeof(double) * 6, ERR_INVALID_DATA);
-			} else {
-				ERR_FAIL_COND_V((size_t)len < sizeof(float) * 6, ERR_INVALID_DATA);
-			}
-			::AABB val;
-			_decode_reals(buf, flag_64, val.position.coord, 3);
-			_decode_reals(buf + (flag_64 ? 24 : 12), flag_64, val.size.coord, 3);
-			used += flag_64 ? 48 : 24;
-			r_variant = val;
+			ERR_FAIL_REALS_SHORT(6);
+			real_t r[6];
+			used += _decode_reals(buf, flag_64, r, 6);
+			r_variant = ::AABB(Vector3(r[0], r[1], r[2]), Vector3(r[3], r[4], r[5]));
 		} break;
 		case Variant::BASIS: {
-			if (flag_64) {
-				ERR_FAIL_COND_V((size_t)len < sizeof(double) * 9, ERR_INVALID_DATA);
-			} else {
-				ERR_FAIL_COND_V((size_t)len < sizeof(float) * 9, ERR_INVALID_DATA);
-			}
-			Basis val;
-			const int step = flag_64 ? 24 : 12;
-			for (int i = 0; i < 3; i++) {
-				_decode_reals(buf + i * step, flag_64, val.rows[i].coord, 3);
-			}
-			used += step * 3;
-			r_variant = val;
+			ERR_FAIL_REALS_SHORT(9);
+			real_t r[9];
+			used += _decode_reals(buf, flag_64, r, 9);
+			r_variant = Basis(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
 		} break;
 		case Variant::TRANSFORM3D: {
-			if (flag_64) {
-				ERR_FAIL_COND_V((size_t)len < sizeof(double) * 12, ERR_INVALID_DATA);
-			} else {
-				ERR_FAIL_COND_V((size_t)len < sizeof(float) * 12, ERR_INVALID_DATA);
-			}
-			Transform3D val;
-			const int step = flag_64 ? 24 : 12;
-			for (int i = 0; i < 3; i++) {
-				_decode_reals(buf + i * step, flag_64, val.basis.rows[i].coord, 3);
-			}
-			_decode_reals(buf + 3 * step, flag_64, val.origin.coord, 3);
-			used += step * 4;
-			r_variant = val;
+			ERR_FAIL_REALS_SHORT(12);
+			real_t r[12];
+			used += _decode_reals(buf, flag_64, r, 12);
+			r_variant = Transform3D(Basis(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]), Vector3(r[9], r[10], r[11]));
 		} break;
 		case Variant::PROJECTION: {
-			if (flag_64) {
-				ERR_FAIL_COND_V((size_t)len < sizeof(double) * 16, ERR_INVALID_DATA);
-			} else {
-				ERR_FAIL_COND_V((size_t)len < sizeof(float) * 16, ERR_INVALID_DATA);
-			}
+			ERR_FAIL_REALS_SHORT(16);
 			Projection val;
 			const int step = flag_64 ? 32 : 16;
 			for (int i = 0; i < 4; i++) {
-				_decode_reals(buf + i * step, flag_64, val.columns[i].coord, 4);
+				used += _decode_reals(buf + i * step, flag_64, val.columns[i].coord, 4);
 			}
-			used += step * 4;
 			r_variant = val;
 		} break;
 
@@ -469,7 +446,7 @@ Error decode_variant(Variant &r_variant, const uint8_t *p_buffer, int p_len, int
 
 		case Variant::COLOR: {
 			ERR_FAIL_COND_V(len < 4 * 4, ERR_INVALID_DATA);
-			r_variant = Color(decode_float(buf), decode_float(buf + 4), decode_float(buf + 8), decode_float(buf + 12));
+			r_variant = _decode_color(buf);
 			used += 4 * 4;
 		} break;
 		case Variant::STRING_NAME: {
@@ -668,72 +645,28 @@ Error decode_variant(Variant &r_variant, const uint8_t *p_buffer, int p_len, int
 			r_variant = data;
 		} break;
 		case Variant::PACKED_INT32_ARRAY: {
-			ERR_FAIL_COND_V(len < 4, ERR_INVALID_DATA);
-			const int32_t count = int32_t(decode_uint32(buf));
-			buf += 4;
-			len -= 4;
+			READ_PACKED_COUNT();
 			ERR_FAIL_MUL_OF(count, 4, ERR_INVALID_DATA);
 			ERR_FAIL_COND_V(count < 0 || count * 4 > len, ERR_INVALID_DATA);
-
-			Vector<int32_t> data;
-			ERR_FAIL_COND_V(data.resize(count) != OK, ERR_OUT_OF_MEMORY);
-			int32_t *w = data.ptrw();
-			for (int32_t i = 0; i < count; i++) {
-				w[i] = int32_t(decode_uint32(buf + i * 4));
-			}
-			used += 4 + count * 4;
-			r_variant = data;
+			DECODE_PACKED(int32_t, 4, [](const uint8_t *p_src, int32_t &r_dst) { r_dst = int32_t(decode_uint32(p_src)); });
 		} break;
 		case Variant::PACKED_INT64_ARRAY: {
-			ERR_FAIL_COND_V(len < 4, ERR_INVALID_DATA);
-			const int32_t count = int32_t(decode_uint32(buf));
-			buf += 4;
-			len -= 4;
+			READ_PACKED_COUNT();
 			ERR_FAIL_MUL_OF(count, 8, ERR_INVALID_DATA);
 			ERR_FAIL_COND_V(count < 0 || count * 8 > len, ERR_INVALID_DATA);
-
-			Vector<int64_t> data;
-			ERR_FAIL_COND_V(data.resize(count) != OK, ERR_OUT_OF_MEMORY);
-			int64_t *w = data.ptrw();
-			for (int32_t i = 0; i < count; i++) {
-				w[i] = int64_t(decode_uint64(buf + i * 8));
-			}
-			used += 4 + count * 8;
-			r_variant = data;
+			DECODE_PACKED(int64_t, 8, [](const uint8_t *p_src, int64_t &r_dst) { r_dst = int64_t(decode_uint64(p_src)); });
 		} break;
 		case Variant::PACKED_FLOAT32_ARRAY: {
-			ERR_FAIL_COND_V(len < 4, ERR_INVALID_DATA);
-			const int32_t count = int32_t(decode_uint32(buf));
-			buf += 4;
-			len -= 4;
+			READ_PACKED_COUNT();
 			ERR_FAIL_MUL_OF(count, 4, ERR_INVALID_DATA);
 			ERR_FAIL_COND_V(count < 0 || count * 4 > len, ERR_INVALID_DATA);
-
-			Vector<float> data;
-			ERR_FAIL_COND_V(data.resize(count) != OK, ERR_OUT_OF_MEMORY);
-			float *w = data.ptrw();
-			for (int32_t i = 0; i < count; i++) {
-				w[i] = decode_float(buf + i * 4);
-			}
-			used += 4 + count * 4;
-			r_variant = data;
+			DECODE_PACKED(float, 4, [](const uint8_t *p_src, float &r_dst) { r_dst = decode_float(p_src); });
 		} break;
 		case Variant::PACKED_FLOAT64_ARRAY: {
-			ERR_FAIL_COND_V(len < 4, ERR_INVALID_DATA);
-			const int32_t count = int32_t(decode_uint32(buf));
-			buf += 4;
-			len -= 4;
+			READ_PACKED_COUNT();
 			ERR_FAIL_MUL_OF(count, 8, ERR_INVALID_DATA);
 			ERR_FAIL_COND_V(count < 0 || count * 8 > len, ERR_INVALID_DATA);
-
-			Vector<double> data;
-			ERR_FAIL_COND_V(data.resize(count) != OK, ERR_OUT_OF_MEMORY);
-			double *w = data.ptrw();
-			for (int32_t i = 0; i < count; i++) {
-				w[i] = decode_double(buf + i * 8);
-			}
-			used += 4 + count * 8;
-			r_variant = data;
+			DECODE_PACKED(double, 8, [](const uint8_t *p_src, double &r_dst) { r_dst = decode_double(p_src); });
 		} break;
 		case Variant::PACKED_STRING_ARRAY: {
 			ERR_FAIL_COND_V(len < 4, ERR_INVALID_DATA);
@@ -758,97 +691,37 @@ Error decode_variant(Variant &r_variant, const uint8_t *p_buffer, int p_len, int
 			r_variant = strings;
 		} break;
 		case Variant::PACKED_VECTOR2_ARRAY: {
-			ERR_FAIL_COND_V(len < 4, ERR_INVALID_DATA);
-			const int32_t count = int32_t(decode_uint32(buf));
-			buf += 4;
-			len -= 4;
-			int element_size;
+			READ_PACKED_COUNT();
+			ERR_FAIL_PACKED_REALS(2);
 			if (flag_64) {
-				ERR_FAIL_MUL_OF(count, sizeof(double) * 2, ERR_INVALID_DATA);
-				ERR_FAIL_COND_V(count < 0 || count * sizeof(double) * 2 > (size_t)len, ERR_INVALID_DATA);
-				element_size = int(sizeof(double) * 2);
+				DECODE_PACKED(Vector2, 16, [](const uint8_t *p_src, Vector2 &r_dst) { _decode_reals(p_src, true, r_dst.coord, 2); });
 			} else {
-				ERR_FAIL_MUL_OF(count, sizeof(float) * 2, ERR_INVALID_DATA);
-				ERR_FAIL_COND_V(count < 0 || count * sizeof(float) * 2 > (size_t)len, ERR_INVALID_DATA);
-				element_size = int(sizeof(float) * 2);
+				DECODE_PACKED(Vector2, 8, [](const uint8_t *p_src, Vector2 &r_dst) { _decode_reals(p_src, false, r_dst.coord, 2); });
 			}
-
-			Vector<Vector2> data;
-			ERR_FAIL_COND_V(data.resize(count) != OK, ERR_OUT_OF_MEMORY);
-			Vector2 *w = data.ptrw();
-			for (int32_t i = 0; i < count; i++) {
-				_decode_reals(buf + i * element_size, flag_64, w[i].coord, 2);
-			}
-			used += 4 + count * element_size;
-			r_variant = data;
 		} break;
 		case Variant::PACKED_VECTOR3_ARRAY: {
-			ERR_FAIL_COND_V(len < 4, ERR_INVALID_DATA);
-			const int32_t count = int32_t(decode_uint32(buf));
-			buf += 4;
-			len -= 4;
-			int element_size;
+			READ_PACKED_COUNT();
+			ERR_FAIL_PACKED_REALS(3);
 			if (flag_64) {
-				ERR_FAIL_MUL_OF(count, sizeof(double) * 3, ERR_INVALID_DATA);
-				ERR_FAIL_COND_V(count < 0 || count * sizeof(double) * 3 > (size_t)len, ERR_INVALID_DATA);
-				element_size = int(sizeof(double) * 3);
+				DECODE_PACKED(Vector3, 24, [](const uint8_t *p_src, Vector3 &r_dst) { _decode_reals(p_src, true, r_dst.coord, 3); });
 			} else {
-				ERR_FAIL_MUL_OF(count, sizeof(float) * 3, ERR_INVALID_DATA);
-				ERR_FAIL_COND_V(count < 0 || count * sizeof(float) * 3 > (size_t)len, ERR_INVALID_DATA);
-				element_size = int(sizeof(float) * 3);
+				DECODE_PACKED(Vector3, 12, [](const uint8_t *p_src, Vector3 &r_dst) { _decode_reals(p_src, false, r_dst.coord, 3); });
 			}
-
-			Vector<Vector3> data;
-			ERR_FAIL_COND_V(data.resize(count) != OK, ERR_OUT_OF_MEMORY);
-			Vector3 *w = data.ptrw();
-			for (int32_t i = 0; i < count; i++) {
-				_decode_reals(buf + i * element_size, flag_64, w[i].coord, 3);
-			}
-			used += 4 + count * element_size;
-			r_variant = data;
 		} break;
 		case Variant::PACKED_COLOR_ARRAY: {
-			ERR_FAIL_COND_V(len < 4, ERR_INVALID_DATA);
-			const int32_t count = int32_t(decode_uint32(buf));
-			buf += 4;
-			len -= 4;
+			READ_PACKED_COUNT();
 			ERR_FAIL_MUL_OF(count, 4 * 4, ERR_INVALID_DATA);
 			ERR_FAIL_COND_V(count < 0 || count * 4 * 4 > len, ERR_INVALID_DATA);
-
-			Vector<Color> data;
-			ERR_FAIL_COND_V(data.resize(count) != OK, ERR_OUT_OF_MEMORY);
-			Color *w = data.ptrw();
-			for (int32_t i = 0; i < count; i++) {
-				const uint8_t *p = buf + i * 16;
-				w[i] = Color(decode_float(p), decode_float(p + 4), decode_float(p + 8), decode_float(p + 12));
-			}
-			used += 4 + count * 16;
-			r_variant = data;
+			DECODE_PACKED(Color, 16, [](const uint8_t *p_src, Color &r_dst) { r_dst = _decode_color(p_src); });
 		} break;
 		case Variant::PACKED_VECTOR4_ARRAY: {
-			ERR_FAIL_COND_V(len < 4, ERR_INVALID_DATA);
-			const int32_t count = int32_t(decode_uint32(buf));
-			buf += 4;
-			len -= 4;
-			int element_size;
+			READ_PACKED_COUNT();
+			ERR_FAIL_PACKED_REALS(4);
 			if (flag_64) {
-				ERR_FAIL_MUL_OF(count, sizeof(double) * 4, ERR_INVALID_DATA);
-				ERR_FAIL_COND_V(count < 0 || count * sizeof(double) * 4 > (size_t)len, ERR_INVALID_DATA);
-				element_size = int(sizeof(double) * 4);
+				DECODE_PACKED(Vector4, 32, [](const uint8_t *p_src, Vector4 &r_dst) { _decode_reals(p_src, true, r_dst.coord, 4); });
 			} else {
-				ERR_FAIL_MUL_OF(count, sizeof(float) * 4, ERR_INVALID_DATA);
-				ERR_FAIL_COND_V(count < 0 || count * sizeof(float) * 4 > (size_t)len, ERR_INVALID_DATA);
-				element_size = int(sizeof(float) * 4);
+				DECODE_PACKED(Vector4, 16, [](const uint8_t *p_src, Vector4 &r_dst) { _decode_reals(p_src, false, r_dst.coord, 4); });
 			}
-
-			Vector<Vector4> data;
-			ERR_FAIL_COND_V(data.resize(count) != OK, ERR_OUT_OF_MEMORY);
-			Vector4 *w = data.ptrw();
-			for (int32_t i = 0; i < count; i++) {
-				_decode_reals(buf + i * element_size, flag_64, w[i].coord, 4);
-			}
-			used += 4 + count * element_size;
-			r_variant = data;
 		} break;
 		case Variant::VARIANT_MAX: {
 			// Refused with the header check above.

@@ -57,6 +57,26 @@ public:
 	EncodedObjectAsID() {}
 };
 
+// An object that a reader built by class name while its properties are
+// still being read from the data: the value that will hold it, a
+// reference for a reference-counted object. A plain object is freed when
+// the read fails before take() hands it out, since nobody else could.
+//
+// Lives on the reader's stack; one thread's.
+class BuiltObjectHolder {
+	Variant _holder;
+	Object *_plain = nullptr;
+
+public:
+	explicit BuiltObjectHolder(Object *p_object);
+	~BuiltObjectHolder();
+	BuiltObjectHolder(const BuiltObjectHolder &) = delete;
+	BuiltObjectHolder &operator=(const BuiltObjectHolder &) = delete;
+
+	// The value holding the object; from then on the caller owns it.
+	Variant take();
+};
+
 // Little-endian reads and writes of fixed-size numbers at unaligned
 // positions. The encoders return the number of bytes written.
 

@@ -4,6 +4,7 @@
 // text and its native form, base64 and the packed data container, each fed
 // outside data the way a peer, a file or a loaded resource would feed it.
 
+#include "core/io/json.h"
 #include "core/object/ref_counted.h"
 #include "core/os/thread.h"
 #include "core/string/string_name.h"
@@ -51,4 +52,19 @@ inline bool fuzz_has_no_objects(const Variant &p_value) {
 		default:
 			return true;
 	}
+}
+
+// The value of JSON text given as UTF-8 bytes; false when it does not parse.
+inline bool fuzz_parse_json(const uint8_t *p_data, size_t p_size, Variant &r_value) {
+	if (p_size > size_t(INT32_MAX)) {
+		return false;
+	}
+	const String text = String::from_utf8(reinterpret_cast<const char *>(p_data), int(p_size));
+	Ref<JSON> json;
+	json.instantiate();
+	if (json->parse(text) != OK) {
+		return false;
+	}
+	r_value = json->get_data();
+	return true;
 }
