@@ -14,6 +14,7 @@
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 #include "core/os/mutex.h"
+#include "core/string/ustring.h"
 #include "core/templates/local_vector.h"
 #include "core/templates/rid.h"
 
@@ -21,8 +22,6 @@
 #include <cstdint>
 #include <new>
 #include <typeinfo>
-
-class String;
 
 // Base of every pool: owns the process-wide id counter from which all pools
 // draw their validators, so a handle given to the wrong pool does not
