@@ -11,7 +11,23 @@ endif()
 
 # Results are specified to the bit: no contraction into fused multiply-adds,
 # no fast-math.
-add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
+add_compile_options(-Wall -Wextra -Wshadow -ffp-contract=off -fno-fast-math)
+
+# Fail on any warning. Both builds are warning-clean; this keeps them so, at
+# the cost of a stopped build when a newer compiler learns a new warning.
+option(VELMOR_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" ON)
+if(VELMOR_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+endif()
+
+# Debug checks of the engine's own invariants: VL_INVARIANT and the
+# containers' _validate() walkers. They cost time in the operations they
+# guard, so the release product leaves them out; test builds (both
+# platforms) and fuzzers keep them.
+option(VELMOR_INVARIANTS "Check the engine's own invariants (debug-only checks)" ${VELMOR_BUILD_TESTS})
+if(VELMOR_INVARIANTS)
+  add_compile_definitions(VL_INVARIANTS_ENABLED)
+endif()
 
 # Error lines name source files relative to the project root
 # ("core/os/memory.cpp"), never an absolute build path.

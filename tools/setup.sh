@@ -16,6 +16,8 @@ packages=(
 	zlib1g-dev libminizip-dev libzstd-dev libbrotli-dev libmbedtls-dev
 	# the windows build's dependency script
 	libz-mingw-w64-dev autoconf automake libtool dpkg-dev
+	# the Lua peer of the method-call benchmarks (host build only)
+	liblua5.4-dev
 )
 
 missing=()

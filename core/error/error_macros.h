@@ -302,3 +302,23 @@ void err_flush_stdout();
 		GENERATE_TRAP();                                                                             \
 	} else                                                                                           \
 		((void)0)
+
+// Checks of the engine's own invariants, the other kind of check: a guard
+// above catches a caller's mistake and stays on in release; a VL_INVARIANT
+// catches ours. On when the build defines VL_INVARIANTS_ENABLED (the
+// VELMOR_INVARIANTS build option: test builds of both platforms and
+// fuzzers), compiled out of the release product. A breach means the
+// structure is already damaged, so it prints "FATAL: Invariant ... is
+// broken." and stops like the fatal forms above.
+#ifdef VL_INVARIANTS_ENABLED
+#define VL_INVARIANT(m_cond)                                                                                    \
+	if (!(m_cond)) [[unlikely]] {                                                                               \
+		err_print_error(FUNCTION_STR, __FILE__, __LINE__, "FATAL: Invariant \"" _VLSTR(m_cond) "\" is broken."); \
+		err_flush_stdout();                                                                                     \
+		GENERATE_TRAP();                                                                                        \
+	} else                                                                                                      \
+		((void)0)
+#else
+// Not evaluated: nothing runs, yet names used only by checks count as used.
+#define VL_INVARIANT(m_cond) ((void)sizeof(!(m_cond)))
+#endif

@@ -410,12 +410,51 @@ void ObjectDB::remove_instance(Object *p_object) {
 		spin_lock.unlock();
 		return;
 	}
+	VL_INVARIANT(slot_count > 0);
 	slot_count--;
 	object_slots[slot_count].next_free = slot;
 	object_slots[slot].validator = 0;
 	object_slots[slot].is_ref_counted = false;
 	object_slots[slot].object = nullptr;
 	spin_lock.unlock();
+}
+
+void ObjectDB::_validate() {
+#ifdef VL_INVARIANTS_ENABLED
+	spin_lock.lock();
+	VL_INVARIANT(slot_count <= slot_max);
+	VL_INVARIANT((object_slots == nullptr) == (slot_max == 0));
+	// The table doubles from one slot.
+	VL_INVARIANT((slot_max & (slot_max - 1)) == 0);
+
+	uint32_t live = 0;
+	for (uint32_t i = 0; i < slot_max; i++) {
+		const ObjectSlot &slot = object_slots[i];
+		if (slot.object != nullptr) {
+			live++;
+			VL_INVARIANT(slot.validator != 0);
+		} else {
+			VL_INVARIANT(slot.validator == 0 && !slot.is_ref_counted);
+		}
+	}
+	VL_INVARIANT(live == slot_count);
+
+	// Entries from slot_count on form the stack of free slots: as many
+	// entries as free slots, each naming a different free one.
+	if (slot_max > 0) {
+		uint8_t *listed = static_cast<uint8_t *>(Memory::calloc_static(slot_max));
+		CRASH_COND_MSG(listed == nullptr, "Out of memory");
+		for (uint32_t entry = slot_count; entry < slot_max; entry++) {
+			const uint32_t slot = uint32_t(object_slots[entry].next_free);
+			VL_INVARIANT(slot < slot_max);
+			VL_INVARIANT(object_slots[slot].object == nullptr);
+			VL_INVARIANT(listed[slot] == 0);
+			listed[slot] = 1;
+		}
+		Memory::free_static(listed);
+	}
+	spin_lock.unlock();
+#endif
 }
 
 void ObjectDB::debug_objects(DebugFunc p_func, void *p_user_data) {

@@ -134,9 +134,9 @@ bool FuzzySearchResult::can_add_token_match(const FuzzyTokenMatch &p_match) cons
 }
 
 void FuzzySearchResult::score_token_match(FuzzyTokenMatch &p_match, bool p_case_insensitive) const {
-	int64_t score = -20 * int64_t(p_match.get_miss_count());
+	int64_t total = -20 * int64_t(p_match.get_miss_count());
 	if (p_case_insensitive) {
-		score -= 3;
+		total -= 3;
 	}
 	for (int64_t i = 0; i < p_match.substrings.size(); i++) {
 		const int64_t start = p_match.substrings[i].x;
@@ -151,9 +151,9 @@ void FuzzySearchResult::score_token_match(FuzzyTokenMatch &p_match, bool p_case_
 		if (length == p_match.token_length) {
 			value += 100;
 		}
-		score += value;
+		total += value;
 	}
-	p_match.score = _saturate(score);
+	p_match.score = _saturate(total);
 }
 
 void FuzzySearchResult::add_token_match(const FuzzyTokenMatch &p_match) {

@@ -52,9 +52,9 @@ private:
 	// The capacity of a new map is 16.
 	static constexpr uint32_t INITIAL_CAPACITY_MASK = 15;
 
-	Pair *elements = nullptr;
-	Metadata *metadata = nullptr;
-	uint32_t capacity_mask = INITIAL_CAPACITY_MASK;
+	Pair *_elements = nullptr;
+	Metadata *_metadata = nullptr;
+	uint32_t _capacity_mask = INITIAL_CAPACITY_MASK;
 	uint32_t _size = 0;
 
 	static uint32_t _hash(const TKey &p_key) {
@@ -63,11 +63,11 @@ private:
 
 	// Three quarters of the capacity.
 	uint32_t _get_pair_capacity() const {
-		return (capacity_mask ^ ((capacity_mask + 1) >> 2)) + 1;
+		return (_capacity_mask ^ ((_capacity_mask + 1) >> 2)) + 1;
 	}
 
 	uint32_t _probe_distance(uint32_t p_pos, uint32_t p_hash) const {
-		return (p_pos + (capacity_mask + 1) - (p_hash & capacity_mask)) & capacity_mask;
+		return (p_pos + (_capacity_mask + 1) - (p_hash & _capacity_mask)) & _capacity_mask;
 	}
 
 	// Table mask for a capacity of at least p_capacity (a power of two, at
@@ -81,112 +81,112 @@ private:
 	}
 
 	void _allocate_arrays() {
-		elements = static_cast<Pair *>(Memory::alloc_static(sizeof(Pair) * size_t(_get_pair_capacity()), false));
-		CRASH_COND_MSG(elements == nullptr, "Out of memory");
-		metadata = static_cast<Metadata *>(Memory::calloc_static(sizeof(Metadata) * (size_t(capacity_mask) + 1), false));
-		CRASH_COND_MSG(metadata == nullptr, "Out of memory");
+		_elements = static_cast<Pair *>(Memory::alloc_static(sizeof(Pair) * size_t(_get_pair_capacity()), false));
+		CRASH_COND_MSG(_elements == nullptr, "Out of memory");
+		_metadata = static_cast<Metadata *>(Memory::calloc_static(sizeof(Metadata) * (size_t(_capacity_mask) + 1), false));
+		CRASH_COND_MSG(_metadata == nullptr, "Out of memory");
 	}
 
 	void _destroy_pairs() {
 		if constexpr (!std::is_trivially_destructible_v<Pair>) {
 			for (uint32_t i = 0; i < _size; i++) {
-				elements[i].~Pair();
+				_elements[i].~Pair();
 			}
 		}
 	}
 
 	bool _lookup_idx(const TKey &p_key, uint32_t &r_element_idx, uint32_t &r_meta_idx) const {
-		if (elements == nullptr) {
+		if (_elements == nullptr) {
 			return false;
 		}
 		const uint32_t hash = _hash(p_key);
-		uint32_t pos = hash & capacity_mask;
+		uint32_t pos = hash & _capacity_mask;
 
-		if (metadata[pos].hash == hash && Comparator::compare(elements[metadata[pos].element_idx].key, p_key)) {
-			r_element_idx = metadata[pos].element_idx;
+		if (_metadata[pos].hash == hash && Comparator::compare(_elements[_metadata[pos].element_idx].key, p_key)) {
+			r_element_idx = _metadata[pos].element_idx;
 			r_meta_idx = pos;
 			return true;
 		}
-		if (metadata[pos].hash == HASH_EMPTY) {
+		if (_metadata[pos].hash == HASH_EMPTY) {
 			return false;
 		}
 
 		uint32_t distance = 1;
-		pos = (pos + 1) & capacity_mask;
+		pos = (pos + 1) & _capacity_mask;
 		while (true) {
-			if (metadata[pos].hash == hash && Comparator::compare(elements[metadata[pos].element_idx].key, p_key)) {
-				r_element_idx = metadata[pos].element_idx;
+			if (_metadata[pos].hash == hash && Comparator::compare(_elements[_metadata[pos].element_idx].key, p_key)) {
+				r_element_idx = _metadata[pos].element_idx;
 				r_meta_idx = pos;
 				return true;
 			}
-			if (metadata[pos].hash == HASH_EMPTY) {
+			if (_metadata[pos].hash == HASH_EMPTY) {
 				return false;
 			}
-			if (_probe_distance(pos, metadata[pos].hash) < distance) {
+			if (_probe_distance(pos, _metadata[pos].hash) < distance) {
 				return false;
 			}
-			pos = (pos + 1) & capacity_mask;
+			pos = (pos + 1) & _capacity_mask;
 			distance++;
 		}
 	}
 
 	// Robin Hood placement of a (hash, pair index) record.
 	void _insert_metadata(uint32_t p_hash, uint32_t p_element_idx) {
-		uint32_t pos = p_hash & capacity_mask;
-		if (metadata[pos].hash == HASH_EMPTY) {
-			metadata[pos] = Metadata{ p_hash, p_element_idx };
+		uint32_t pos = p_hash & _capacity_mask;
+		if (_metadata[pos].hash == HASH_EMPTY) {
+			_metadata[pos] = Metadata{ p_hash, p_element_idx };
 			return;
 		}
 
 		Metadata carried = { p_hash, p_element_idx };
 		uint32_t distance = 1;
-		pos = (pos + 1) & capacity_mask;
-		while (metadata[pos].hash != HASH_EMPTY) {
-			const uint32_t existing = _probe_distance(pos, metadata[pos].hash);
+		pos = (pos + 1) & _capacity_mask;
+		while (_metadata[pos].hash != HASH_EMPTY) {
+			const uint32_t existing = _probe_distance(pos, _metadata[pos].hash);
 			if (existing < distance) {
-				std::swap(carried, metadata[pos]);
+				std::swap(carried, _metadata[pos]);
 				distance = existing + 1;
 			} else {
 				distance++;
 			}
-			pos = (pos + 1) & capacity_mask;
+			pos = (pos + 1) & _capacity_mask;
 		}
-		metadata[pos] = carried;
+		_metadata[pos] = carried;
 	}
 
 	// Takes the record at p_meta_idx out of the table, pulling the following
 	// displaced records one slot closer to home.
 	void _remove_metadata(uint32_t p_meta_idx) {
 		uint32_t pos = p_meta_idx;
-		uint32_t next_pos = (pos + 1) & capacity_mask;
-		while (metadata[next_pos].hash != HASH_EMPTY && _probe_distance(next_pos, metadata[next_pos].hash) != 0) {
-			std::swap(metadata[pos], metadata[next_pos]);
+		uint32_t next_pos = (pos + 1) & _capacity_mask;
+		while (_metadata[next_pos].hash != HASH_EMPTY && _probe_distance(next_pos, _metadata[next_pos].hash) != 0) {
+			std::swap(_metadata[pos], _metadata[next_pos]);
 			pos = next_pos;
-			next_pos = (next_pos + 1) & capacity_mask;
+			next_pos = (next_pos + 1) & _capacity_mask;
 		}
-		metadata[pos].hash = HASH_EMPTY;
+		_metadata[pos].hash = HASH_EMPTY;
 	}
 
 	// The slot of the record of pair p_element_idx, whose key hashes to p_hash.
 	uint32_t _find_meta_idx(uint32_t p_hash, uint32_t p_element_idx) const {
-		uint32_t pos = p_hash & capacity_mask;
-		while (metadata[pos].hash != p_hash || metadata[pos].element_idx != p_element_idx) {
-			pos = (pos + 1) & capacity_mask;
+		uint32_t pos = p_hash & _capacity_mask;
+		while (_metadata[pos].hash != p_hash || _metadata[pos].element_idx != p_element_idx) {
+			pos = (pos + 1) & _capacity_mask;
 		}
 		return pos;
 	}
 
 	void _resize_and_rehash(uint32_t p_new_capacity_mask) {
-		const Metadata *old_metadata = metadata;
-		const uint32_t old_capacity = capacity_mask + 1;
+		const Metadata *old_metadata = _metadata;
+		const uint32_t old_capacity = _capacity_mask + 1;
 
-		capacity_mask = p_new_capacity_mask;
-		metadata = static_cast<Metadata *>(Memory::calloc_static(sizeof(Metadata) * (size_t(capacity_mask) + 1), false));
-		CRASH_COND_MSG(metadata == nullptr, "Out of memory");
+		_capacity_mask = p_new_capacity_mask;
+		_metadata = static_cast<Metadata *>(Memory::calloc_static(sizeof(Metadata) * (size_t(_capacity_mask) + 1), false));
+		CRASH_COND_MSG(_metadata == nullptr, "Out of memory");
 		// Pairs move bytewise and keep their indices.
-		Pair *new_elements = static_cast<Pair *>(Memory::realloc_static(elements, sizeof(Pair) * size_t(_get_pair_capacity()), false));
+		Pair *new_elements = static_cast<Pair *>(Memory::realloc_static(_elements, sizeof(Pair) * size_t(_get_pair_capacity()), false));
 		CRASH_COND_MSG(new_elements == nullptr, "Out of memory");
-		elements = new_elements;
+		_elements = new_elements;
 
 		// Stored hashes are reused: no key is hashed again.
 		for (uint32_t i = 0; i < old_capacity; i++) {
@@ -201,13 +201,13 @@ private:
 	// Doubles the table when the pair array is full.
 	void _grow() {
 		// A table of MAX_CAPACITY slots cannot double within 32 bits.
-		CRASH_COND_MSG(capacity_mask + 1 >= MAX_CAPACITY, "Out of memory");
-		_resize_and_rehash(_mask_for(capacity_mask * 2));
+		CRASH_COND_MSG(_capacity_mask + 1 >= MAX_CAPACITY, "Out of memory");
+		_resize_and_rehash(_mask_for(_capacity_mask * 2));
 	}
 
 	// Appends a pair without looking its key up; answers its index.
 	uint32_t _append(const TKey &p_key, const TValue &p_value) {
-		if (elements == nullptr) {
+		if (_elements == nullptr) {
 			_allocate_arrays();
 		}
 		const uint32_t hash = _hash(p_key);
@@ -217,9 +217,9 @@ private:
 			TKey key_copy(p_key);
 			TValue value_copy(p_value);
 			_grow();
-			::new (&elements[_size]) Pair{ key_copy, value_copy };
+			::new (&_elements[_size]) Pair{ key_copy, value_copy };
 		} else {
-			::new (&elements[_size]) Pair{ p_key, p_value };
+			::new (&_elements[_size]) Pair{ p_key, p_value };
 		}
 		_insert_metadata(hash, _size);
 		_size++;
@@ -229,38 +229,38 @@ private:
 	void _erase_at(uint32_t p_element_idx, uint32_t p_meta_idx) {
 		_remove_metadata(p_meta_idx);
 
-		elements[p_element_idx].~Pair();
+		_elements[p_element_idx].~Pair();
 		_size--;
 
 		if (p_element_idx < _size) {
 			// The last pair fills the hole; its record follows it.
-			memcpy(static_cast<void *>(&elements[p_element_idx]), static_cast<const void *>(&elements[_size]), sizeof(Pair));
-			const uint32_t moved_meta_idx = _find_meta_idx(_hash(elements[p_element_idx].key), _size);
-			metadata[moved_meta_idx].element_idx = p_element_idx;
+			memcpy(static_cast<void *>(&_elements[p_element_idx]), static_cast<const void *>(&_elements[_size]), sizeof(Pair));
+			const uint32_t moved_meta_idx = _find_meta_idx(_hash(_elements[p_element_idx].key), _size);
+			_metadata[moved_meta_idx].element_idx = p_element_idx;
 		}
 	}
 
 	void _copy_from(const AHashMap &p_other) {
-		capacity_mask = p_other.capacity_mask;
+		_capacity_mask = p_other._capacity_mask;
 		_size = p_other._size;
 		if (_size == 0) {
 			return;
 		}
 		_allocate_arrays();
 		// Every pair keeps its slot.
-		memcpy(metadata, p_other.metadata, sizeof(Metadata) * (size_t(capacity_mask) + 1));
+		memcpy(_metadata, p_other._metadata, sizeof(Metadata) * (size_t(_capacity_mask) + 1));
 		for (uint32_t i = 0; i < _size; i++) {
-			::new (&elements[i]) Pair(p_other.elements[i]);
+			::new (&_elements[i]) Pair(p_other._elements[i]);
 		}
 	}
 
 	void _release() {
-		if (elements != nullptr) {
+		if (_elements != nullptr) {
 			_destroy_pairs();
-			Memory::free_static(elements, false);
-			Memory::free_static(metadata, false);
-			elements = nullptr;
-			metadata = nullptr;
+			Memory::free_static(_elements, false);
+			Memory::free_static(_metadata, false);
+			_elements = nullptr;
+			_metadata = nullptr;
 		}
 		_size = 0;
 	}
@@ -297,7 +297,7 @@ public:
 
 	// Slots of the table (a power of two); three quarters of it fit before
 	// the table grows.
-	uint32_t get_capacity() const { return capacity_mask + 1; }
+	uint32_t get_capacity() const { return _capacity_mask + 1; }
 
 	bool has(const TKey &p_key) const {
 		uint32_t element_idx = 0;
@@ -309,7 +309,7 @@ public:
 		uint32_t element_idx = 0;
 		uint32_t meta_idx = 0;
 		if (_lookup_idx(p_key, element_idx, meta_idx)) {
-			return &elements[element_idx].value;
+			return &_elements[element_idx].value;
 		}
 		return nullptr;
 	}
@@ -318,7 +318,7 @@ public:
 		uint32_t element_idx = 0;
 		uint32_t meta_idx = 0;
 		if (_lookup_idx(p_key, element_idx, meta_idx)) {
-			return &elements[element_idx].value;
+			return &_elements[element_idx].value;
 		}
 		return nullptr;
 	}
@@ -328,7 +328,7 @@ public:
 		uint32_t meta_idx = 0;
 		bool exists = _lookup_idx(p_key, element_idx, meta_idx);
 		CRASH_COND_MSG(!exists, "AHashMap key not found.");
-		return elements[element_idx].value;
+		return _elements[element_idx].value;
 	}
 
 	const TValue &get(const TKey &p_key) const {
@@ -336,7 +336,7 @@ public:
 		uint32_t meta_idx = 0;
 		bool exists = _lookup_idx(p_key, element_idx, meta_idx);
 		CRASH_COND_MSG(!exists, "AHashMap key not found.");
-		return elements[element_idx].value;
+		return _elements[element_idx].value;
 	}
 
 	const TValue &operator[](const TKey &p_key) const {
@@ -344,7 +344,7 @@ public:
 		uint32_t meta_idx = 0;
 		bool exists = _lookup_idx(p_key, element_idx, meta_idx);
 		CRASH_COND(!exists);
-		return elements[element_idx].value;
+		return _elements[element_idx].value;
 	}
 
 	// Appends the key with a default-constructed value when it is missing.
@@ -352,18 +352,18 @@ public:
 		uint32_t element_idx = 0;
 		uint32_t meta_idx = 0;
 		if (_lookup_idx(p_key, element_idx, meta_idx)) {
-			return elements[element_idx].value;
+			return _elements[element_idx].value;
 		}
 		// Appending may (re)allocate the pairs: index them only afterwards.
 		const uint32_t appended = _append(p_key, TValue());
-		return elements[appended].value;
+		return _elements[appended].value;
 	}
 
 	Iterator find(const TKey &p_key) {
 		uint32_t element_idx = 0;
 		uint32_t meta_idx = 0;
 		if (_lookup_idx(p_key, element_idx, meta_idx)) {
-			return Iterator(elements + element_idx, elements, elements + _size);
+			return Iterator(_elements + element_idx, _elements, _elements + _size);
 		}
 		return end();
 	}
@@ -372,7 +372,7 @@ public:
 		uint32_t element_idx = 0;
 		uint32_t meta_idx = 0;
 		if (_lookup_idx(p_key, element_idx, meta_idx)) {
-			return ConstIterator(elements + element_idx, elements, elements + _size);
+			return ConstIterator(_elements + element_idx, _elements, _elements + _size);
 		}
 		return end();
 	}
@@ -382,18 +382,18 @@ public:
 		uint32_t element_idx = 0;
 		uint32_t meta_idx = 0;
 		if (_lookup_idx(p_key, element_idx, meta_idx)) {
-			elements[element_idx].value = p_value;
+			_elements[element_idx].value = p_value;
 		} else {
 			element_idx = _append(p_key, p_value);
 		}
-		return Iterator(elements + element_idx, elements, elements + _size);
+		return Iterator(_elements + element_idx, _elements, _elements + _size);
 	}
 
 	// Appends without looking the key up: the caller guarantees that the key
 	// is not in the map.
 	Iterator append_new(const TKey &p_key, const TValue &p_value) {
 		const uint32_t element_idx = _append(p_key, p_value);
-		return Iterator(elements + element_idx, elements, elements + _size);
+		return Iterator(_elements + element_idx, _elements, _elements + _size);
 	}
 
 	// Removes the pair. The last pair moves into its index.
@@ -411,7 +411,7 @@ public:
 		if (p_index >= _size) {
 			return false;
 		}
-		_erase_at(p_index, _find_meta_idx(_hash(elements[p_index].key), p_index));
+		_erase_at(p_index, _find_meta_idx(_hash(_elements[p_index].key), p_index));
 		return true;
 	}
 
@@ -427,7 +427,7 @@ public:
 		ERR_FAIL_COND_V(!_lookup_idx(p_old_key, element_idx, meta_idx), false);
 
 		// p_old_key may be the pair's own key: it is not read past this point.
-		Pair &pair = elements[element_idx];
+		Pair &pair = _elements[element_idx];
 		TKey *key = const_cast<TKey *>(&pair.key);
 		key->~TKey();
 		::new (key) TKey(p_new_key);
@@ -439,12 +439,12 @@ public:
 
 	Pair &get_by_index(uint32_t p_index) {
 		CRASH_BAD_UNSIGNED_INDEX(p_index, _size);
-		return elements[p_index];
+		return _elements[p_index];
 	}
 
 	const Pair &get_by_index(uint32_t p_index) const {
 		CRASH_BAD_UNSIGNED_INDEX(p_index, _size);
-		return elements[p_index];
+		return _elements[p_index];
 	}
 
 	// Makes the table hold at least p_new_capacity slots. Before the first
@@ -453,11 +453,11 @@ public:
 	void reserve(uint32_t p_new_capacity) {
 		ERR_FAIL_COND(p_new_capacity > MAX_CAPACITY);
 		const uint32_t new_capacity_mask = _mask_for(p_new_capacity);
-		if (elements == nullptr) {
-			capacity_mask = new_capacity_mask;
+		if (_elements == nullptr) {
+			_capacity_mask = new_capacity_mask;
 			return;
 		}
-		if (capacity_mask + 1 < p_new_capacity) {
+		if (_capacity_mask + 1 < p_new_capacity) {
 			_resize_and_rehash(new_capacity_mask);
 		} else if (p_new_capacity < _size && is_print_verbose_enabled()) {
 			WARN_PRINT("reserve() called with a capacity smaller than the current size. This is likely a mistake.");
@@ -466,10 +466,10 @@ public:
 
 	// Removes every pair; the arrays stay.
 	void clear() {
-		if (elements == nullptr || _size == 0) {
+		if (_elements == nullptr || _size == 0) {
 			return;
 		}
-		memset(metadata, 0, sizeof(Metadata) * (size_t(capacity_mask) + 1));
+		memset(_metadata, 0, sizeof(Metadata) * (size_t(_capacity_mask) + 1));
 		_destroy_pairs();
 		_size = 0;
 	}
@@ -477,13 +477,58 @@ public:
 	// Removes every pair and frees the arrays; the capacity goes back to 16.
 	void reset() {
 		_release();
-		capacity_mask = INITIAL_CAPACITY_MASK;
+		_capacity_mask = INITIAL_CAPACITY_MASK;
 	}
 
-	Iterator begin() { return Iterator(elements, elements, elements + _size); }
-	Iterator end() { return Iterator(elements + _size, elements, elements + _size); }
-	ConstIterator begin() const { return ConstIterator(elements, elements, elements + _size); }
-	ConstIterator end() const { return ConstIterator(elements + _size, elements, elements + _size); }
+	// Walks the whole structure and stops the program (VL_INVARIANT) at the
+	// first broken promise: the arrays exist together, the capacity is a
+	// power of two of at least 4, the pairs fit three quarters of it, every
+	// record's stored hash is its pair's key's, the records keep Robin Hood
+	// order, and records and pairs match one to one. Empty unless the build
+	// checks invariants. O(capacity).
+	void _validate() const {
+#ifdef VL_INVARIANTS_ENABLED
+		VL_INVARIANT((_elements == nullptr) == (_metadata == nullptr));
+		const uint32_t capacity = _capacity_mask + 1;
+		VL_INVARIANT((capacity & _capacity_mask) == 0 && capacity >= 4);
+		if (_elements == nullptr) {
+			VL_INVARIANT(_size == 0);
+			return;
+		}
+		VL_INVARIANT(_size <= _get_pair_capacity());
+
+		uint32_t occupied = 0;
+		for (uint32_t pos = 0; pos < capacity; pos++) {
+			const uint32_t hash = _metadata[pos].hash;
+			if (hash == HASH_EMPTY) {
+				continue;
+			}
+			occupied++;
+			const uint32_t element_idx = _metadata[pos].element_idx;
+			VL_INVARIANT(element_idx < _size);
+			VL_INVARIANT(hash == _hash(_elements[element_idx].key));
+			const uint32_t distance = _probe_distance(pos, hash);
+			if (distance > 0) {
+				const uint32_t before = (pos + _capacity_mask) & _capacity_mask;
+				VL_INVARIANT(_metadata[before].hash != HASH_EMPTY);
+				VL_INVARIANT(distance <= _probe_distance(before, _metadata[before].hash) + 1);
+			}
+		}
+		VL_INVARIANT(occupied == _size);
+		// Each pair's key leads to the record of that pair; with as many
+		// records as pairs, the matching is one to one.
+		for (uint32_t i = 0; i < _size; i++) {
+			uint32_t element_idx = 0;
+			uint32_t meta_idx = 0;
+			VL_INVARIANT(_lookup_idx(_elements[i].key, element_idx, meta_idx) && element_idx == i);
+		}
+#endif
+	}
+
+	Iterator begin() { return Iterator(_elements, _elements, _elements + _size); }
+	Iterator end() { return Iterator(_elements + _size, _elements, _elements + _size); }
+	ConstIterator begin() const { return ConstIterator(_elements, _elements, _elements + _size); }
+	ConstIterator end() const { return ConstIterator(_elements + _size, _elements, _elements + _size); }
 
 	void operator=(const AHashMap &p_other) {
 		if (this == &p_other) {

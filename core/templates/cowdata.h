@@ -206,6 +206,22 @@ public:
 		unref();
 	}
 
+	// Checks the block header and stops the program (VL_INVARIANT) when it is
+	// damaged: the elements are aligned, the block has a live reference, a
+	// capacity, and a size within it. Empty unless the build checks
+	// invariants.
+	void _validate() const {
+#ifdef VL_INVARIANTS_ENABLED
+		if (_ptr == nullptr) {
+			return;
+		}
+		VL_INVARIANT(reinterpret_cast<uintptr_t>(_ptr) % alignof(T) == 0);
+		VL_INVARIANT(_refcount_of(_ptr)->get() >= 1);
+		VL_INVARIANT(*_capacity_of(_ptr) >= 1);
+		VL_INVARIANT(*_size_of(_ptr) >= 0 && USize(*_size_of(_ptr)) <= *_capacity_of(_ptr));
+#endif
+	}
+
 	CowData() {}
 
 	CowData(const CowData &p_from) {

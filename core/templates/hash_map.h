@@ -63,14 +63,14 @@ private:
 	// goes to.
 	static constexpr uint32_t MIN_CAPACITY_INDEX = 2;
 
-	Element **elements = nullptr;
-	uint32_t *hashes = nullptr;
-	Element *head = nullptr;
-	Element *tail = nullptr;
+	Element **_elements = nullptr;
+	uint32_t *_hashes = nullptr;
+	Element *_head = nullptr;
+	Element *_tail = nullptr;
 	uint32_t _capacity_idx = MIN_CAPACITY_INDEX;
-	uint32_t count = 0;
+	uint32_t _count = 0;
 
-	[[no_unique_address]] Allocator element_alloc;
+	[[no_unique_address]] Allocator _element_alloc;
 
 	static uint32_t _hash(const TKey &p_key) {
 		return hash_non_empty(Hasher::hash(p_key));
@@ -86,23 +86,23 @@ private:
 
 	void _allocate_arrays() {
 		const uint32_t capacity = hash_capacity_primes[_capacity_idx];
-		hashes = static_cast<uint32_t *>(Memory::calloc_static(sizeof(uint32_t) * capacity, false));
-		elements = static_cast<Element **>(Memory::alloc_static(sizeof(Element *) * capacity, false));
-		CRASH_COND_MSG(hashes == nullptr || elements == nullptr, "Out of memory");
+		_hashes = static_cast<uint32_t *>(Memory::calloc_static(sizeof(uint32_t) * capacity, false));
+		_elements = static_cast<Element **>(Memory::alloc_static(sizeof(Element *) * capacity, false));
+		CRASH_COND_MSG(_hashes == nullptr || _elements == nullptr, "Out of memory");
 	}
 
 	bool _lookup_pos(const TKey &p_key, uint32_t &r_pos) const {
-		if (elements == nullptr || count == 0) {
+		if (_elements == nullptr || _count == 0) {
 			return false;
 		}
 		const uint32_t hash = _hash(p_key);
 		uint32_t pos = _home(hash);
 		uint32_t distance = 0;
-		while (hashes[pos] != HASH_EMPTY) {
-			if (probe_distance(pos, hashes[pos], _capacity_idx) < distance) {
+		while (_hashes[pos] != HASH_EMPTY) {
+			if (probe_distance(pos, _hashes[pos], _capacity_idx) < distance) {
 				return false;
 			}
-			if (hashes[pos] == hash && Comparator::compare(elements[pos]->key, p_key)) {
+			if (_hashes[pos] == hash && Comparator::compare(_elements[pos]->key, p_key)) {
 				r_pos = pos;
 				return true;
 			}
@@ -119,29 +119,29 @@ private:
 		Element *elem = p_elem;
 		uint32_t pos = _home(hash);
 		uint32_t distance = 0;
-		while (hashes[pos] != HASH_EMPTY) {
-			const uint32_t existing = probe_distance(pos, hashes[pos], _capacity_idx);
+		while (_hashes[pos] != HASH_EMPTY) {
+			const uint32_t existing = probe_distance(pos, _hashes[pos], _capacity_idx);
 			if (existing < distance) {
-				std::swap(hash, hashes[pos]);
-				std::swap(elem, elements[pos]);
+				std::swap(hash, _hashes[pos]);
+				std::swap(elem, _elements[pos]);
 				distance = existing;
 			}
 			pos = _next(pos);
 			distance++;
 		}
-		hashes[pos] = hash;
-		elements[pos] = elem;
-		count++;
+		_hashes[pos] = hash;
+		_elements[pos] = elem;
+		_count++;
 	}
 
 	void _grow_to(uint32_t p_new_capacity_idx) {
 		const uint32_t old_capacity = hash_capacity_primes[_capacity_idx];
-		Element **old_elements = elements;
-		uint32_t *old_hashes = hashes;
+		Element **old_elements = _elements;
+		uint32_t *old_hashes = _hashes;
 
 		_capacity_idx = p_new_capacity_idx > MIN_CAPACITY_INDEX ? p_new_capacity_idx : MIN_CAPACITY_INDEX;
 		_allocate_arrays();
-		count = 0;
+		_count = 0;
 
 		// Stored hashes are reused: no key is hashed again, no element moves.
 		for (uint32_t i = 0; i < old_capacity; i++) {
@@ -159,35 +159,35 @@ private:
 	Element *_insert(const TKey &p_key, const TValue &p_value, bool p_front_insert = false) {
 		const uint32_t hash = _hash(p_key);
 
-		if (elements == nullptr) {
+		if (_elements == nullptr) {
 			_allocate_arrays();
-		} else if (count != 0) {
+		} else if (_count != 0) {
 			uint32_t pos = 0;
 			if (_lookup_pos(p_key, pos)) {
-				elements[pos]->value = p_value;
-				return elements[pos];
+				_elements[pos]->value = p_value;
+				return _elements[pos];
 			}
 		}
 
 		const uint32_t capacity = hash_capacity_primes[_capacity_idx];
-		if (float(count + 1) > float(capacity) * 0.75f) {
+		if (float(_count + 1) > float(capacity) * 0.75f) {
 			ERR_FAIL_COND_V_MSG(_capacity_idx + 1 == HASH_TABLE_SIZE_MAX, nullptr, "Hash table maximum capacity reached, aborting insertion.");
 			_grow_to(_capacity_idx + 1);
 		}
 
-		Element *elem = element_alloc.alloc(p_key, p_value);
+		Element *elem = _element_alloc.alloc(p_key, p_value);
 
-		if (tail == nullptr) {
-			head = elem;
-			tail = elem;
+		if (_tail == nullptr) {
+			_head = elem;
+			_tail = elem;
 		} else if (p_front_insert) {
-			head->prev = elem;
-			elem->next = head;
-			head = elem;
+			_head->prev = elem;
+			elem->next = _head;
+			_head = elem;
 		} else {
-			tail->next = elem;
-			elem->prev = tail;
-			tail = elem;
+			_tail->next = elem;
+			elem->prev = _tail;
+			_tail = elem;
 		}
 
 		_insert_with_hash(hash, elem);
@@ -233,8 +233,8 @@ public:
 				E(p_E) {}
 	};
 
-	uint32_t size() const { return count; }
-	bool is_empty() const { return count == 0; }
+	uint32_t size() const { return _count; }
+	bool is_empty() const { return _count == 0; }
 
 	bool has(const TKey &p_key) const {
 		uint32_t pos = 0;
@@ -244,7 +244,7 @@ public:
 	TValue *get_or_null(const TKey &p_key) {
 		uint32_t pos = 0;
 		if (_lookup_pos(p_key, pos)) {
-			return &elements[pos]->value;
+			return &_elements[pos]->value;
 		}
 		return nullptr;
 	}
@@ -252,7 +252,7 @@ public:
 	const TValue *get_or_null(const TKey &p_key) const {
 		uint32_t pos = 0;
 		if (_lookup_pos(p_key, pos)) {
-			return &elements[pos]->value;
+			return &_elements[pos]->value;
 		}
 		return nullptr;
 	}
@@ -261,20 +261,20 @@ public:
 		uint32_t pos = 0;
 		bool exists = _lookup_pos(p_key, pos);
 		CRASH_COND_MSG(!exists, "HashMap key not found.");
-		return elements[pos]->value;
+		return _elements[pos]->value;
 	}
 
 	const TValue &get(const TKey &p_key) const {
 		uint32_t pos = 0;
 		bool exists = _lookup_pos(p_key, pos);
 		CRASH_COND_MSG(!exists, "HashMap key not found.");
-		return elements[pos]->value;
+		return _elements[pos]->value;
 	}
 
 	Iterator find(const TKey &p_key) {
 		uint32_t pos = 0;
 		if (_lookup_pos(p_key, pos)) {
-			return Iterator(elements[pos]);
+			return Iterator(_elements[pos]);
 		}
 		return end();
 	}
@@ -282,7 +282,7 @@ public:
 	ConstIterator find(const TKey &p_key) const {
 		uint32_t pos = 0;
 		if (_lookup_pos(p_key, pos)) {
-			return ConstIterator(elements[pos]);
+			return ConstIterator(_elements[pos]);
 		}
 		return end();
 	}
@@ -291,7 +291,7 @@ public:
 		uint32_t pos = 0;
 		bool exists = _lookup_pos(p_key, pos);
 		CRASH_COND(!exists);
-		return elements[pos]->value;
+		return _elements[pos]->value;
 	}
 
 	// Inserts the key with a default-constructed value at the back when it is
@@ -300,7 +300,7 @@ public:
 	TValue &operator[](const TKey &p_key) {
 		uint32_t pos = 0;
 		if (_lookup_pos(p_key, pos)) {
-			return elements[pos]->value;
+			return _elements[pos]->value;
 		}
 		Element *elem = _insert(p_key, TValue());
 		CRASH_COND(elem == nullptr);
@@ -320,20 +320,20 @@ public:
 		// Backward shift: pull the following displaced entries one slot closer
 		// to home so that no probe chain is broken by the hole.
 		uint32_t next_pos = _next(pos);
-		while (hashes[next_pos] != HASH_EMPTY && probe_distance(next_pos, hashes[next_pos], _capacity_idx) != 0) {
-			std::swap(hashes[next_pos], hashes[pos]);
-			std::swap(elements[next_pos], elements[pos]);
+		while (_hashes[next_pos] != HASH_EMPTY && probe_distance(next_pos, _hashes[next_pos], _capacity_idx) != 0) {
+			std::swap(_hashes[next_pos], _hashes[pos]);
+			std::swap(_elements[next_pos], _elements[pos]);
 			pos = next_pos;
 			next_pos = _next(next_pos);
 		}
-		hashes[pos] = HASH_EMPTY;
+		_hashes[pos] = HASH_EMPTY;
 
-		Element *elem = elements[pos];
-		if (head == elem) {
-			head = elem->next;
+		Element *elem = _elements[pos];
+		if (_head == elem) {
+			_head = elem->next;
 		}
-		if (tail == elem) {
-			tail = elem->prev;
+		if (_tail == elem) {
+			_tail = elem->prev;
 		}
 		if (elem->prev) {
 			elem->prev->next = elem->next;
@@ -342,21 +342,21 @@ public:
 			elem->next->prev = elem->prev;
 		}
 
-		element_alloc.free(elem);
-		count--;
+		_element_alloc.free(elem);
+		_count--;
 		return true;
 	}
 
 	// Removes every element; the arrays and the capacity stay.
 	void clear() {
-		if (elements == nullptr || count == 0) {
+		if (_elements == nullptr || _count == 0) {
 			return;
 		}
 		_delete_elements();
-		memset(hashes, 0, sizeof(uint32_t) * hash_capacity_primes[_capacity_idx]);
-		head = nullptr;
-		tail = nullptr;
-		count = 0;
+		memset(_hashes, 0, sizeof(uint32_t) * hash_capacity_primes[_capacity_idx]);
+		_head = nullptr;
+		_tail = nullptr;
+		_count = 0;
 	}
 
 	// Grows the table so that its capacity is at least p_new_capacity. Never
@@ -369,13 +369,13 @@ public:
 		}
 
 		if (new_idx == _capacity_idx) {
-			if (p_new_capacity < count && is_print_verbose_enabled()) {
+			if (p_new_capacity < _count && is_print_verbose_enabled()) {
 				WARN_PRINT("reserve() called with a capacity smaller than the current size. This is likely a mistake.");
 			}
 			return;
 		}
 
-		if (elements == nullptr) {
+		if (_elements == nullptr) {
 			_capacity_idx = new_idx;
 			return;
 		}
@@ -386,27 +386,82 @@ public:
 	// pointers themselves: the new first and last elements. The table refers
 	// to the elements, not to their order, so nothing else changes.
 	void set_order_ends(Element *p_head, Element *p_tail) {
-		head = p_head;
-		tail = p_tail;
+		_head = p_head;
+		_tail = p_tail;
 	}
 
-	Iterator begin() { return Iterator(head); }
+	// Walks the whole structure and stops the program (VL_INVARIANT) at the
+	// first broken promise: the arrays exist together, the load stays within
+	// 75%, the insertion-order list links both ways and holds _count
+	// elements, every slot's stored hash is its key's, the slots keep Robin
+	// Hood order, and the slots hold exactly the listed elements. Empty
+	// unless the build checks invariants. O(capacity).
+	void _validate() const {
+#ifdef VL_INVARIANTS_ENABLED
+		VL_INVARIANT((_elements == nullptr) == (_hashes == nullptr));
+		if (_elements == nullptr) {
+			VL_INVARIANT(_count == 0 && _head == nullptr && _tail == nullptr);
+			return;
+		}
+		const uint32_t capacity = hash_capacity_primes[_capacity_idx];
+		VL_INVARIANT(float(_count) <= float(capacity) * 0.75f);
+
+		uint32_t occupied = 0;
+		for (uint32_t pos = 0; pos < capacity; pos++) {
+			const uint32_t hash = _hashes[pos];
+			if (hash == HASH_EMPTY) {
+				continue;
+			}
+			occupied++;
+			VL_INVARIANT(hash == _hash(_elements[pos]->key));
+			// Robin Hood order: a displaced entry follows an occupied slot
+			// whose entry is displaced at most one slot less.
+			const uint32_t distance = probe_distance(pos, hash, _capacity_idx);
+			if (distance > 0) {
+				const uint32_t before = pos == 0 ? capacity - 1 : pos - 1;
+				VL_INVARIANT(_hashes[before] != HASH_EMPTY);
+				VL_INVARIANT(distance <= probe_distance(before, _hashes[before], _capacity_idx) + 1);
+			}
+		}
+		VL_INVARIANT(occupied == _count);
+
+		// The list: each element's prev is the one before it; the walk ends
+		// at _tail after _count elements (a cycle would run past _count).
+		uint32_t listed = 0;
+		const Element *prev = nullptr;
+		for (const Element *E = _head; E; E = E->next) {
+			VL_INVARIANT(E->prev == prev);
+			VL_INVARIANT(listed < _count);
+			// Every listed element sits in the slot its key leads to; with
+			// as many slots taken as elements listed, the slots hold exactly
+			// the list.
+			uint32_t pos = 0;
+			VL_INVARIANT(_lookup_pos(E->key, pos) && _elements[pos] == E);
+			prev = E;
+			listed++;
+		}
+		VL_INVARIANT(_tail == prev);
+		VL_INVARIANT(listed == _count);
+#endif
+	}
+
+	Iterator begin() { return Iterator(_head); }
 	Iterator end() { return Iterator(nullptr); }
-	ConstIterator begin() const { return ConstIterator(head); }
+	ConstIterator begin() const { return ConstIterator(_head); }
 	ConstIterator end() const { return ConstIterator(nullptr); }
 
 	void operator=(const HashMap &p_other) {
 		if (this == &p_other) {
 			return;
 		}
-		if (count != 0) {
+		if (_count != 0) {
 			clear();
 		}
 		reserve(hash_capacity_primes[p_other._capacity_idx]);
-		if (p_other.elements == nullptr) {
+		if (p_other._elements == nullptr) {
 			return;
 		}
-		for (const Element *E = p_other.head; E; E = E->next) {
+		for (const Element *E = p_other._head; E; E = E->next) {
 			insert(E->key, E->value);
 		}
 	}
@@ -419,18 +474,18 @@ public:
 
 	~HashMap() {
 		_delete_elements();
-		if (elements != nullptr) {
-			Memory::free_static(elements, false);
-			Memory::free_static(hashes, false);
+		if (_elements != nullptr) {
+			Memory::free_static(_elements, false);
+			Memory::free_static(_hashes, false);
 		}
 	}
 
 private:
 	void _delete_elements() {
-		Element *E = tail;
+		Element *E = _tail;
 		while (E) {
 			Element *prev = E->prev;
-			element_alloc.free(E);
+			_element_alloc.free(E);
 			E = prev;
 		}
 	}

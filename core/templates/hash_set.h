@@ -30,12 +30,12 @@ class HashSet {
 	// goes to.
 	static constexpr uint32_t MIN_CAPACITY_INDEX = 2;
 
-	TKey *keys = nullptr;
-	uint32_t *slot_key_index = nullptr;
-	uint32_t *key_slot = nullptr;
-	uint32_t *hashes = nullptr;
+	TKey *_keys = nullptr;
+	uint32_t *_slot_key_index = nullptr;
+	uint32_t *_key_slot = nullptr;
+	uint32_t *_hashes = nullptr;
 	uint32_t _capacity_idx = MIN_CAPACITY_INDEX;
-	uint32_t count = 0;
+	uint32_t _count = 0;
 
 	static uint32_t _hash(const TKey &p_key) {
 		return hash_non_empty(Hasher::hash(p_key));
@@ -51,39 +51,39 @@ class HashSet {
 
 	void _allocate_arrays() {
 		const size_t capacity = hash_capacity_primes[_capacity_idx];
-		keys = static_cast<TKey *>(Memory::alloc_static(sizeof(TKey) * capacity, false));
-		CRASH_COND_MSG(keys == nullptr, "Out of memory");
-		hashes = static_cast<uint32_t *>(Memory::calloc_static(sizeof(uint32_t) * capacity, false));
-		slot_key_index = static_cast<uint32_t *>(Memory::alloc_static(sizeof(uint32_t) * capacity, false));
-		key_slot = static_cast<uint32_t *>(Memory::alloc_static(sizeof(uint32_t) * capacity, false));
-		CRASH_COND_MSG(hashes == nullptr || slot_key_index == nullptr || key_slot == nullptr, "Out of memory");
+		_keys = static_cast<TKey *>(Memory::alloc_static(sizeof(TKey) * capacity, false));
+		CRASH_COND_MSG(_keys == nullptr, "Out of memory");
+		_hashes = static_cast<uint32_t *>(Memory::calloc_static(sizeof(uint32_t) * capacity, false));
+		_slot_key_index = static_cast<uint32_t *>(Memory::alloc_static(sizeof(uint32_t) * capacity, false));
+		_key_slot = static_cast<uint32_t *>(Memory::alloc_static(sizeof(uint32_t) * capacity, false));
+		CRASH_COND_MSG(_hashes == nullptr || _slot_key_index == nullptr || _key_slot == nullptr, "Out of memory");
 	}
 
 	void _free_arrays() {
-		Memory::free_static(keys, false);
-		Memory::free_static(slot_key_index, false);
-		Memory::free_static(key_slot, false);
-		Memory::free_static(hashes, false);
-		keys = nullptr;
-		slot_key_index = nullptr;
-		key_slot = nullptr;
-		hashes = nullptr;
+		Memory::free_static(_keys, false);
+		Memory::free_static(_slot_key_index, false);
+		Memory::free_static(_key_slot, false);
+		Memory::free_static(_hashes, false);
+		_keys = nullptr;
+		_slot_key_index = nullptr;
+		_key_slot = nullptr;
+		_hashes = nullptr;
 	}
 
 	// Key index of p_key, or false.
 	bool _lookup_pos(const TKey &p_key, uint32_t &r_key_index) const {
-		if (keys == nullptr || count == 0) {
+		if (_keys == nullptr || _count == 0) {
 			return false;
 		}
 		const uint32_t hash = _hash(p_key);
 		uint32_t pos = _home(hash);
 		uint32_t distance = 0;
-		while (hashes[pos] != HASH_EMPTY) {
-			if (hashes[pos] == hash && Comparator::compare(keys[slot_key_index[pos]], p_key)) {
-				r_key_index = slot_key_index[pos];
+		while (_hashes[pos] != HASH_EMPTY) {
+			if (_hashes[pos] == hash && Comparator::compare(_keys[_slot_key_index[pos]], p_key)) {
+				r_key_index = _slot_key_index[pos];
 				return true;
 			}
-			if (probe_distance(pos, hashes[pos], _capacity_idx) < distance) {
+			if (probe_distance(pos, _hashes[pos], _capacity_idx) < distance) {
 				return false;
 			}
 			pos = _next(pos);
@@ -98,42 +98,42 @@ class HashSet {
 		uint32_t key_index = p_key_index;
 		uint32_t pos = _home(hash);
 		uint32_t distance = 0;
-		while (hashes[pos] != HASH_EMPTY) {
-			const uint32_t existing = probe_distance(pos, hashes[pos], _capacity_idx);
+		while (_hashes[pos] != HASH_EMPTY) {
+			const uint32_t existing = probe_distance(pos, _hashes[pos], _capacity_idx);
 			if (existing < distance) {
-				key_slot[key_index] = pos;
-				std::swap(hash, hashes[pos]);
-				std::swap(key_index, slot_key_index[pos]);
+				_key_slot[key_index] = pos;
+				std::swap(hash, _hashes[pos]);
+				std::swap(key_index, _slot_key_index[pos]);
 				distance = existing;
 			}
 			pos = _next(pos);
 			distance++;
 		}
-		hashes[pos] = hash;
-		slot_key_index[pos] = key_index;
-		key_slot[key_index] = pos;
+		_hashes[pos] = hash;
+		_slot_key_index[pos] = key_index;
+		_key_slot[key_index] = pos;
 	}
 
 	void _grow_to(uint32_t p_new_capacity_idx) {
-		const uint32_t *old_hashes = hashes;
-		const uint32_t *old_key_slot = key_slot;
+		const uint32_t *old_hashes = _hashes;
+		const uint32_t *old_key_slot = _key_slot;
 
 		_capacity_idx = p_new_capacity_idx > MIN_CAPACITY_INDEX ? p_new_capacity_idx : MIN_CAPACITY_INDEX;
 		const size_t capacity = hash_capacity_primes[_capacity_idx];
 
-		hashes = static_cast<uint32_t *>(Memory::calloc_static(sizeof(uint32_t) * capacity, false));
-		key_slot = static_cast<uint32_t *>(Memory::alloc_static(sizeof(uint32_t) * capacity, false));
-		CRASH_COND_MSG(hashes == nullptr || key_slot == nullptr, "Out of memory");
+		_hashes = static_cast<uint32_t *>(Memory::calloc_static(sizeof(uint32_t) * capacity, false));
+		_key_slot = static_cast<uint32_t *>(Memory::alloc_static(sizeof(uint32_t) * capacity, false));
+		CRASH_COND_MSG(_hashes == nullptr || _key_slot == nullptr, "Out of memory");
 		// Keys move bytewise; their indices stay.
-		TKey *new_keys = static_cast<TKey *>(Memory::realloc_static(keys, sizeof(TKey) * capacity, false));
+		TKey *new_keys = static_cast<TKey *>(Memory::realloc_static(_keys, sizeof(TKey) * capacity, false));
 		CRASH_COND_MSG(new_keys == nullptr, "Out of memory");
-		keys = new_keys;
-		uint32_t *new_slot_key_index = static_cast<uint32_t *>(Memory::realloc_static(slot_key_index, sizeof(uint32_t) * capacity, false));
+		_keys = new_keys;
+		uint32_t *new_slot_key_index = static_cast<uint32_t *>(Memory::realloc_static(_slot_key_index, sizeof(uint32_t) * capacity, false));
 		CRASH_COND_MSG(new_slot_key_index == nullptr, "Out of memory");
-		slot_key_index = new_slot_key_index;
+		_slot_key_index = new_slot_key_index;
 
 		// Stored hashes are reused: no key is hashed again.
-		for (uint32_t i = 0; i < count; i++) {
+		for (uint32_t i = 0; i < _count; i++) {
 			_insert_with_hash(old_hashes[old_key_slot[i]], i);
 		}
 
@@ -144,17 +144,17 @@ class HashSet {
 	// Key index of p_key (added when missing), or -1 when the table cannot
 	// grow any further.
 	int32_t _insert(const TKey &p_key) {
-		if (keys == nullptr) {
+		if (_keys == nullptr) {
 			_allocate_arrays();
 		}
 
 		uint32_t key_index = 0;
-		if (count != 0 && _lookup_pos(p_key, key_index)) {
+		if (_count != 0 && _lookup_pos(p_key, key_index)) {
 			return int32_t(key_index);
 		}
 
 		const uint32_t capacity = hash_capacity_primes[_capacity_idx];
-		if (float(count + 1) > float(capacity) * 0.75f) {
+		if (float(_count + 1) > float(capacity) * 0.75f) {
 			ERR_FAIL_COND_V_MSG(_capacity_idx + 1 == HASH_TABLE_SIZE_MAX, -1, "Hash table maximum capacity reached, aborting insertion.");
 			// p_key may be one of this set's keys, which growth moves: keep a
 			// copy until the new key is in place.
@@ -166,26 +166,26 @@ class HashSet {
 	}
 
 	int32_t _append(const TKey &p_key) {
-		::new (&keys[count]) TKey(p_key);
-		_insert_with_hash(_hash(p_key), count);
-		count++;
-		return int32_t(count - 1);
+		::new (&_keys[_count]) TKey(p_key);
+		_insert_with_hash(_hash(p_key), _count);
+		_count++;
+		return int32_t(_count - 1);
 	}
 
 	void _copy_from(const HashSet &p_other) {
 		_capacity_idx = p_other._capacity_idx;
-		count = p_other.count;
-		if (count == 0) {
+		_count = p_other._count;
+		if (_count == 0) {
 			return;
 		}
 		_allocate_arrays();
 		const size_t capacity = hash_capacity_primes[_capacity_idx];
-		for (uint32_t i = 0; i < count; i++) {
-			::new (&keys[i]) TKey(p_other.keys[i]);
-			key_slot[i] = p_other.key_slot[i];
+		for (uint32_t i = 0; i < _count; i++) {
+			::new (&_keys[i]) TKey(p_other._keys[i]);
+			_key_slot[i] = p_other._key_slot[i];
 		}
-		memcpy(hashes, p_other.hashes, sizeof(uint32_t) * capacity);
-		memcpy(slot_key_index, p_other.slot_key_index, sizeof(uint32_t) * capacity);
+		memcpy(_hashes, p_other._hashes, sizeof(uint32_t) * capacity);
+		memcpy(_slot_key_index, p_other._slot_key_index, sizeof(uint32_t) * capacity);
 	}
 
 public:
@@ -212,8 +212,8 @@ public:
 				keys(p_keys), num_keys(p_num_keys), index(p_index) {}
 	};
 
-	uint32_t size() const { return count; }
-	bool is_empty() const { return count == 0; }
+	uint32_t size() const { return _count; }
+	bool is_empty() const { return _count == 0; }
 
 	bool has(const TKey &p_key) const {
 		uint32_t key_index = 0;
@@ -223,7 +223,7 @@ public:
 	Iterator find(const TKey &p_key) const {
 		uint32_t key_index = 0;
 		if (_lookup_pos(p_key, key_index)) {
-			return Iterator(keys, count, int32_t(key_index));
+			return Iterator(_keys, _count, int32_t(key_index));
 		}
 		return end();
 	}
@@ -235,7 +235,7 @@ public:
 		if (key_index < 0) {
 			return end();
 		}
-		return Iterator(keys, count, key_index);
+		return Iterator(_keys, _count, key_index);
 	}
 
 	// Removes the key. The last key moves into its place in the key array.
@@ -245,40 +245,40 @@ public:
 			return false;
 		}
 
-		uint32_t pos = key_slot[key_index];
+		uint32_t pos = _key_slot[key_index];
 		uint32_t next_pos = _next(pos);
-		while (hashes[next_pos] != HASH_EMPTY && probe_distance(next_pos, hashes[next_pos], _capacity_idx) != 0) {
-			std::swap(key_slot[slot_key_index[pos]], key_slot[slot_key_index[next_pos]]);
-			std::swap(hashes[pos], hashes[next_pos]);
-			std::swap(slot_key_index[pos], slot_key_index[next_pos]);
+		while (_hashes[next_pos] != HASH_EMPTY && probe_distance(next_pos, _hashes[next_pos], _capacity_idx) != 0) {
+			std::swap(_key_slot[_slot_key_index[pos]], _key_slot[_slot_key_index[next_pos]]);
+			std::swap(_hashes[pos], _hashes[next_pos]);
+			std::swap(_slot_key_index[pos], _slot_key_index[next_pos]);
 			pos = next_pos;
 			next_pos = _next(next_pos);
 		}
-		hashes[pos] = HASH_EMPTY;
+		_hashes[pos] = HASH_EMPTY;
 
-		keys[key_index].~TKey();
-		count--;
-		if (key_index < count) {
-			::new (&keys[key_index]) TKey(keys[count]);
-			keys[count].~TKey();
-			key_slot[key_index] = key_slot[count];
-			slot_key_index[key_slot[key_index]] = key_index;
+		_keys[key_index].~TKey();
+		_count--;
+		if (key_index < _count) {
+			::new (&_keys[key_index]) TKey(_keys[_count]);
+			_keys[_count].~TKey();
+			_key_slot[key_index] = _key_slot[_count];
+			_slot_key_index[_key_slot[key_index]] = key_index;
 		}
 		return true;
 	}
 
 	// Removes every key; the arrays and the capacity stay.
 	void clear() {
-		if (keys == nullptr || count == 0) {
+		if (_keys == nullptr || _count == 0) {
 			return;
 		}
-		memset(hashes, 0, sizeof(uint32_t) * hash_capacity_primes[_capacity_idx]);
+		memset(_hashes, 0, sizeof(uint32_t) * hash_capacity_primes[_capacity_idx]);
 		if constexpr (!std::is_trivially_destructible_v<TKey>) {
-			for (uint32_t i = 0; i < count; i++) {
-				keys[i].~TKey();
+			for (uint32_t i = 0; i < _count; i++) {
+				_keys[i].~TKey();
 			}
 		}
-		count = 0;
+		_count = 0;
 	}
 
 	// Grows the table so that its capacity is at least p_new_capacity. Never
@@ -291,27 +291,67 @@ public:
 		}
 
 		if (new_capacity_idx == _capacity_idx) {
-			if (p_new_capacity < count && is_print_verbose_enabled()) {
+			if (p_new_capacity < _count && is_print_verbose_enabled()) {
 				WARN_PRINT("reserve() called with a capacity smaller than the current size. This is likely a mistake.");
 			}
 			return;
 		}
 
-		if (keys == nullptr) {
+		if (_keys == nullptr) {
 			_capacity_idx = new_capacity_idx;
 			return;
 		}
 		_grow_to(new_capacity_idx);
 	}
 
-	Iterator begin() const { return Iterator(keys, count, 0); }
-	Iterator end() const { return Iterator(keys, count, int32_t(count)); }
+	// Walks the whole structure and stops the program (VL_INVARIANT) at the
+	// first broken promise: the four arrays exist together, the load stays
+	// within 75%, every slot's stored hash is its key's, the slots keep Robin
+	// Hood order, and slots and keys point at each other one to one. Empty
+	// unless the build checks invariants. O(capacity).
+	void _validate() const {
+#ifdef VL_INVARIANTS_ENABLED
+		const bool none = _keys == nullptr;
+		VL_INVARIANT(none == (_hashes == nullptr) && none == (_key_slot == nullptr) && none == (_slot_key_index == nullptr));
+		if (none) {
+			VL_INVARIANT(_count == 0);
+			return;
+		}
+		const uint32_t capacity = hash_capacity_primes[_capacity_idx];
+		VL_INVARIANT(float(_count) <= float(capacity) * 0.75f);
+
+		uint32_t occupied = 0;
+		for (uint32_t pos = 0; pos < capacity; pos++) {
+			const uint32_t hash = _hashes[pos];
+			if (hash == HASH_EMPTY) {
+				continue;
+			}
+			occupied++;
+			// Each taken slot names a live key that names it back; with as
+			// many slots taken as keys, the pairing is one to one.
+			const uint32_t key_index = _slot_key_index[pos];
+			VL_INVARIANT(key_index < _count);
+			VL_INVARIANT(_key_slot[key_index] == pos);
+			VL_INVARIANT(hash == _hash(_keys[key_index]));
+			const uint32_t distance = probe_distance(pos, hash, _capacity_idx);
+			if (distance > 0) {
+				const uint32_t before = pos == 0 ? capacity - 1 : pos - 1;
+				VL_INVARIANT(_hashes[before] != HASH_EMPTY);
+				VL_INVARIANT(distance <= probe_distance(before, _hashes[before], _capacity_idx) + 1);
+			}
+		}
+		VL_INVARIANT(occupied == _count);
+#endif
+	}
+
+	Iterator begin() const { return Iterator(_keys, _count, 0); }
+	Iterator end() const { return Iterator(_keys, _count, int32_t(_count)); }
 
 	void operator=(const HashSet &p_other) {
 		if (this == &p_other) {
 			return;
 		}
-		if (keys != nullptr) {
+		if (_keys != nullptr) {
 			clear();
 			_free_arrays();
 		}
@@ -326,7 +366,7 @@ public:
 
 	~HashSet() {
 		clear();
-		if (keys != nullptr) {
+		if (_keys != nullptr) {
 			_free_arrays();
 		}
 	}

@@ -55,10 +55,10 @@ public:
 
 		// The leading fields match SharedNilNode, so that node can stand in
 		// for an Element of any key and value type.
-		Color color = RED;
-		Element *right = nullptr;
-		Element *left = nullptr;
-		Element *parent = nullptr;
+		Color _color = RED;
+		Element *_right = nullptr;
+		Element *_left = nullptr;
+		Element *_parent = nullptr;
 		Element *_next = nullptr;
 		Element *_prev = nullptr;
 		KeyValue<K, V> _data;
@@ -152,7 +152,7 @@ private:
 	void _set_color(Element *p_node, Color p_color) {
 		ERR_FAIL_COND(p_node == _data._nil && p_color == RED);
 		if (p_node != _data._nil) {
-			p_node->color = p_color;
+			p_node->_color = p_color;
 		}
 	}
 
@@ -176,7 +176,7 @@ private:
 	// p_node: the sibling of the position that lost a black element.
 	void _erase_fix_rb(Element *p_node) {
 		_Algorithms::erase_fix(*this, p_node);
-		ERR_FAIL_COND(_data._nil->color != BLACK);
+		ERR_FAIL_COND(_data._nil->_color != BLACK);
 	}
 
 	void _erase(Element *p_node) {
@@ -188,13 +188,13 @@ private:
 		_Algorithms::unchain(p_node);
 
 		_Algorithms::delete_element(p_node);
-		_data.size_cache--;
-		ERR_FAIL_COND(_data._nil->color == RED);
+		_data._size_cache--;
+		ERR_FAIL_COND(_data._nil->_color == RED);
 	}
 
 	void _copy_from(const RBMap &p_map) {
 		clear();
-		if (!p_map._data._root || p_map._data.size_cache == 0) {
+		if (!p_map._data._root || p_map._data._size_cache == 0) {
 			return;
 		}
 		for (const Element *I = p_map.front(); I; I = I->next()) {
@@ -272,14 +272,21 @@ public:
 	}
 
 	inline bool is_empty() const {
-		return _data.size_cache == 0;
+		return _data._size_cache == 0;
 	}
 	inline int32_t size() const {
-		return _data.size_cache;
+		return _data._size_cache;
 	}
 
 	void clear() {
 		_Algorithms::clear(*this);
+	}
+
+	// Walks the whole tree (RBTreeAlgorithms::validate) and stops the
+	// program at the first broken promise. Empty unless the build checks
+	// invariants.
+	void _validate() const {
+		_Algorithms::validate(*this);
 	}
 
 	void operator=(const RBMap &p_map) {

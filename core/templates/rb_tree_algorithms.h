@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error/error_macros.h"
 #include "core/os/memory.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ template <typename Element>
 struct RBTreeData {
 	Element *_root = nullptr;
 	Element *_nil = nullptr;
-	int32_t size_cache = 0;
+	int32_t _size_cache = 0;
 
 	RBTreeData() {
 		_nil = reinterpret_cast<Element *>(SharedNilNode::get());
@@ -30,8 +31,8 @@ struct RBTreeData {
 // Tree is the container; it and its Element name this class a friend. Of
 // the container this uses:
 // - its record _data (an RBTreeData of its elements);
-// - the element links color, right, left, parent and the in-order chain
-//   _next, _prev, laid out like SharedNilNode up to parent;
+// - the element links _color, _right, _left, _parent and the in-order chain
+//   _next, _prev, laid out like SharedNilNode up to _parent;
 // - Tree::_less and Tree::_key_of, which order the elements;
 // - Tree::_set_color, through which every colour is stored, and
 //   Tree::_erase_fix_rb, which runs erase_fix() and then checks the tree.
@@ -57,16 +58,16 @@ public:
 			return false;
 		}
 		Element *root = ::new (mem) Element;
-		root->parent = p_tree._data._nil;
-		root->left = p_tree._data._nil;
-		root->right = p_tree._data._nil;
-		root->color = BLACK;
+		root->_parent = p_tree._data._nil;
+		root->_left = p_tree._data._nil;
+		root->_right = p_tree._data._nil;
+		root->_color = BLACK;
 		p_tree._data._root = root;
 		return true;
 	}
 
 	static void free_root_if_empty(Tree &p_tree) {
-		if (p_tree._data.size_cache == 0 && p_tree._data._root) {
+		if (p_tree._data._size_cache == 0 && p_tree._data._root) {
 			delete_element(p_tree._data._root);
 			p_tree._data._root = nullptr;
 		}
@@ -81,9 +82,9 @@ public:
 		if (!p_tree._data._root) {
 			return;
 		}
-		_delete_subtree(p_tree, p_tree._data._root->left);
-		p_tree._data._root->left = p_tree._data._nil;
-		p_tree._data.size_cache = 0;
+		_delete_subtree(p_tree, p_tree._data._root->_left);
+		p_tree._data._root->_left = p_tree._data._nil;
+		p_tree._data._size_cache = 0;
 		free_root_if_empty(p_tree);
 	}
 
@@ -92,12 +93,12 @@ public:
 		if (!p_tree._data._root) {
 			return nullptr;
 		}
-		Element *e = p_tree._data._root->left;
+		Element *e = p_tree._data._root->_left;
 		if (e == p_tree._data._nil) {
 			return nullptr;
 		}
-		while (e->left != p_tree._data._nil) {
-			e = e->left;
+		while (e->_left != p_tree._data._nil) {
+			e = e->_left;
 		}
 		return e;
 	}
@@ -108,13 +109,13 @@ public:
 	template <typename Key>
 	static Element *find(const Tree &p_tree, const Key &p_key, Element *&r_parent) {
 		r_parent = p_tree._data._root;
-		Element *node = p_tree._data._root->left;
+		Element *node = p_tree._data._root->_left;
 		while (node != p_tree._data._nil) {
 			r_parent = node;
 			if (Tree::_less(p_key, Tree::_key_of(node))) {
-				node = node->left;
+				node = node->_left;
 			} else if (Tree::_less(Tree::_key_of(node), p_key)) {
-				node = node->right;
+				node = node->_right;
 			} else {
 				return node;
 			}
@@ -133,14 +134,14 @@ public:
 	template <typename Key>
 	static void insert(Tree &p_tree, const Key &p_key, Element *p_parent, Element *p_node) {
 		Element *root = p_tree._data._root;
-		p_node->parent = p_parent;
-		p_node->right = p_tree._data._nil;
-		p_node->left = p_tree._data._nil;
+		p_node->_parent = p_parent;
+		p_node->_right = p_tree._data._nil;
+		p_node->_left = p_tree._data._nil;
 
 		if (p_parent == root || Tree::_less(p_key, Tree::_key_of(p_parent))) {
-			p_parent->left = p_node;
+			p_parent->_left = p_node;
 		} else {
-			p_parent->right = p_node;
+			p_parent->_right = p_node;
 		}
 
 		p_node->_next = _successor(p_tree, p_node);
@@ -152,7 +153,7 @@ public:
 			p_node->_prev->_next = p_node;
 		}
 
-		p_tree._data.size_cache++;
+		p_tree._data._size_cache++;
 		_insert_fix(p_tree, p_node);
 	}
 
@@ -163,22 +164,22 @@ public:
 	// Returns the element taken out.
 	static Element *unlink(Tree &p_tree, Element *p_node) {
 		Element *nil = p_tree._data._nil;
-		Element *rp = ((p_node->left == nil) || (p_node->right == nil)) ? p_node : p_node->_next;
-		Element *node = (rp->left == nil) ? rp->right : rp->left;
+		Element *rp = ((p_node->_left == nil) || (p_node->_right == nil)) ? p_node : p_node->_next;
+		Element *node = (rp->_left == nil) ? rp->_right : rp->_left;
 
 		Element *sibling = nullptr;
-		if (rp == rp->parent->left) {
-			rp->parent->left = node;
-			sibling = rp->parent->right;
+		if (rp == rp->_parent->_left) {
+			rp->_parent->_left = node;
+			sibling = rp->_parent->_right;
 		} else {
-			rp->parent->right = node;
-			sibling = rp->parent->left;
+			rp->_parent->_right = node;
+			sibling = rp->_parent->_left;
 		}
 
-		if (node->color == RED) {
-			node->parent = rp->parent;
+		if (node->_color == RED) {
+			node->_parent = rp->_parent;
 			p_tree._set_color(node, BLACK);
-		} else if (rp->color == BLACK && rp->parent != p_tree._data._root) {
+		} else if (rp->_color == BLACK && rp->_parent != p_tree._data._root) {
 			p_tree._erase_fix_rb(sibling);
 		}
 		return rp;
@@ -187,21 +188,21 @@ public:
 	// Puts p_element where p_node is in the tree, with its links and colour,
 	// so that no element but the erased one changes address.
 	static void take_place(const Tree &p_tree, Element *p_element, Element *p_node) {
-		p_element->left = p_node->left;
-		p_element->right = p_node->right;
-		p_element->parent = p_node->parent;
-		p_element->color = p_node->color;
-		if (p_node->left != p_tree._data._nil) {
-			p_node->left->parent = p_element;
+		p_element->_left = p_node->_left;
+		p_element->_right = p_node->_right;
+		p_element->_parent = p_node->_parent;
+		p_element->_color = p_node->_color;
+		if (p_node->_left != p_tree._data._nil) {
+			p_node->_left->_parent = p_element;
 		}
-		if (p_node->right != p_tree._data._nil) {
-			p_node->right->parent = p_element;
+		if (p_node->_right != p_tree._data._nil) {
+			p_node->_right->_parent = p_element;
 		}
 
-		if (p_node == p_node->parent->left) {
-			p_node->parent->left = p_element;
+		if (p_node == p_node->_parent->_left) {
+			p_node->_parent->_left = p_element;
 		} else {
-			p_node->parent->right = p_element;
+			p_node->_parent->_right = p_element;
 		}
 	}
 
@@ -217,56 +218,56 @@ public:
 	// Restores the balance after a black element left the tree. p_node: the
 	// sibling of the position that lost it.
 	static void erase_fix(Tree &p_tree, Element *p_node) {
-		Element *root = p_tree._data._root->left;
+		Element *root = p_tree._data._root->_left;
 		Element *node = p_tree._data._nil;
 		Element *sibling = p_node;
-		Element *parent = sibling->parent;
+		Element *parent = sibling->_parent;
 
 		while (node != root) {
-			if (sibling->color == RED) {
+			if (sibling->_color == RED) {
 				p_tree._set_color(sibling, BLACK);
 				p_tree._set_color(parent, RED);
-				if (sibling == parent->right) {
-					sibling = sibling->left;
+				if (sibling == parent->_right) {
+					sibling = sibling->_left;
 					_rotate_left(p_tree, parent);
 				} else {
-					sibling = sibling->right;
+					sibling = sibling->_right;
 					_rotate_right(p_tree, parent);
 				}
 			}
-			if ((sibling->left->color == BLACK) && (sibling->right->color == BLACK)) {
+			if ((sibling->_left->_color == BLACK) && (sibling->_right->_color == BLACK)) {
 				p_tree._set_color(sibling, RED);
-				if (parent->color == RED) {
+				if (parent->_color == RED) {
 					p_tree._set_color(parent, BLACK);
 					break;
 				}
 				// No red element found yet: climb.
 				node = parent;
-				parent = node->parent;
-				sibling = (node == parent->left) ? parent->right : parent->left;
+				parent = node->_parent;
+				sibling = (node == parent->_left) ? parent->_right : parent->_left;
 			} else {
-				if (sibling == parent->right) {
-					if (sibling->right->color == BLACK) {
-						p_tree._set_color(sibling->left, BLACK);
+				if (sibling == parent->_right) {
+					if (sibling->_right->_color == BLACK) {
+						p_tree._set_color(sibling->_left, BLACK);
 						p_tree._set_color(sibling, RED);
 						_rotate_right(p_tree, sibling);
-						sibling = sibling->parent;
+						sibling = sibling->_parent;
 					}
-					p_tree._set_color(sibling, parent->color);
+					p_tree._set_color(sibling, parent->_color);
 					p_tree._set_color(parent, BLACK);
-					p_tree._set_color(sibling->right, BLACK);
+					p_tree._set_color(sibling->_right, BLACK);
 					_rotate_left(p_tree, parent);
 					break;
 				} else {
-					if (sibling->left->color == BLACK) {
-						p_tree._set_color(sibling->right, BLACK);
+					if (sibling->_left->_color == BLACK) {
+						p_tree._set_color(sibling->_right, BLACK);
 						p_tree._set_color(sibling, RED);
 						_rotate_left(p_tree, sibling);
-						sibling = sibling->parent;
+						sibling = sibling->_parent;
 					}
-					p_tree._set_color(sibling, parent->color);
+					p_tree._set_color(sibling, parent->_color);
 					p_tree._set_color(parent, BLACK);
-					p_tree._set_color(sibling->left, BLACK);
+					p_tree._set_color(sibling->_left, BLACK);
 					_rotate_right(p_tree, parent);
 					break;
 				}
@@ -274,128 +275,185 @@ public:
 		}
 	}
 
+	// Walks the whole tree and stops the program (VL_INVARIANT) at the first
+	// broken promise: the shared nil node is black and links to itself, the
+	// root sentinel exists exactly while elements do, parent links match
+	// child links, colours are red or black, no red element has a red child,
+	// every path has the same number of black elements, the in-order chain
+	// follows the tree order, keys ascend strictly, and the count is right.
+	// Empty unless the build checks invariants. O(n).
+	static void validate(const Tree &p_tree) {
+#ifdef VL_INVARIANTS_ENABLED
+		const Element *nil = p_tree._data._nil;
+		VL_INVARIANT(nil == reinterpret_cast<const Element *>(SharedNilNode::get()));
+		VL_INVARIANT(nil->_color == BLACK && nil->_left == nil && nil->_right == nil && nil->_parent == nil);
+		const Element *root = p_tree._data._root;
+		if (root == nullptr) {
+			VL_INVARIANT(p_tree._data._size_cache == 0);
+			return;
+		}
+		VL_INVARIANT(root->_color == BLACK && root->_right == nil && root->_parent == nil && root->_next == nullptr && root->_prev == nullptr);
+		// The last erasure frees the sentinel, so a sentinel means elements.
+		VL_INVARIANT(root->_left != nil);
+		VL_INVARIANT(root->_left->_color == BLACK);
+		const Element *last = nullptr;
+		int32_t visited = 0;
+		_validate_subtree(p_tree, root->_left, root, 1, last, visited);
+		VL_INVARIANT(last->_next == nullptr);
+		VL_INVARIANT(visited == p_tree._data._size_cache);
+#endif
+	}
+
 private:
+#ifdef VL_INVARIANTS_ENABLED
+	// Checks the subtree at p_node in order; answers its black height (the
+	// nil node counting one). r_last is the element visited before.
+	static int32_t _validate_subtree(const Tree &p_tree, const Element *p_node, const Element *p_parent, int32_t p_depth, const Element *&r_last, int32_t &r_visited) {
+		if (p_node == p_tree._data._nil) {
+			return 1;
+		}
+		VL_INVARIANT(p_node != nullptr);
+		// No path is longer than the count: a cycle of links ends here.
+		VL_INVARIANT(p_depth <= p_tree._data._size_cache);
+		VL_INVARIANT(p_node->_parent == p_parent);
+		VL_INVARIANT(p_node->_color == RED || p_node->_color == BLACK);
+		VL_INVARIANT(p_node->_color == BLACK || (p_node->_left->_color == BLACK && p_node->_right->_color == BLACK));
+
+		const int32_t left_height = _validate_subtree(p_tree, p_node->_left, p_node, p_depth + 1, r_last, r_visited);
+		VL_INVARIANT(p_node->_prev == r_last);
+		if (r_last != nullptr) {
+			VL_INVARIANT(r_last->_next == p_node);
+			VL_INVARIANT(Tree::_less(Tree::_key_of(r_last), Tree::_key_of(p_node)));
+		}
+		r_last = p_node;
+		r_visited++;
+		const int32_t right_height = _validate_subtree(p_tree, p_node->_right, p_node, p_depth + 1, r_last, r_visited);
+		VL_INVARIANT(left_height == right_height);
+		return left_height + (p_node->_color == BLACK ? 1 : 0);
+	}
+#endif
+
 	static void _delete_subtree(const Tree &p_tree, Element *p_element) {
 		if (p_element == p_tree._data._nil) {
 			return;
 		}
-		_delete_subtree(p_tree, p_element->left);
-		_delete_subtree(p_tree, p_element->right);
+		_delete_subtree(p_tree, p_element->_left);
+		_delete_subtree(p_tree, p_element->_right);
 		delete_element(p_element);
 	}
 
 	static void _rotate_left(const Tree &p_tree, Element *p_node) {
-		Element *r = p_node->right;
-		p_node->right = r->left;
-		if (r->left != p_tree._data._nil) {
-			r->left->parent = p_node;
+		Element *r = p_node->_right;
+		p_node->_right = r->_left;
+		if (r->_left != p_tree._data._nil) {
+			r->_left->_parent = p_node;
 		}
-		r->parent = p_node->parent;
-		if (p_node == p_node->parent->left) {
-			p_node->parent->left = r;
+		r->_parent = p_node->_parent;
+		if (p_node == p_node->_parent->_left) {
+			p_node->_parent->_left = r;
 		} else {
-			p_node->parent->right = r;
+			p_node->_parent->_right = r;
 		}
 
-		r->left = p_node;
-		p_node->parent = r;
+		r->_left = p_node;
+		p_node->_parent = r;
 	}
 
 	static void _rotate_right(const Tree &p_tree, Element *p_node) {
-		Element *l = p_node->left;
-		p_node->left = l->right;
-		if (l->right != p_tree._data._nil) {
-			l->right->parent = p_node;
+		Element *l = p_node->_left;
+		p_node->_left = l->_right;
+		if (l->_right != p_tree._data._nil) {
+			l->_right->_parent = p_node;
 		}
-		l->parent = p_node->parent;
-		if (p_node == p_node->parent->right) {
-			p_node->parent->right = l;
+		l->_parent = p_node->_parent;
+		if (p_node == p_node->_parent->_right) {
+			p_node->_parent->_right = l;
 		} else {
-			p_node->parent->left = l;
+			p_node->_parent->_left = l;
 		}
 
-		l->right = p_node;
-		p_node->parent = l;
+		l->_right = p_node;
+		p_node->_parent = l;
 	}
 
 	static Element *_successor(const Tree &p_tree, Element *p_node) {
 		Element *node = p_node;
 
-		if (node->right != p_tree._data._nil) {
-			node = node->right;
-			while (node->left != p_tree._data._nil) {
-				node = node->left;
+		if (node->_right != p_tree._data._nil) {
+			node = node->_right;
+			while (node->_left != p_tree._data._nil) {
+				node = node->_left;
 			}
 			return node;
 		}
-		while (node == node->parent->right) {
-			node = node->parent;
+		while (node == node->_parent->_right) {
+			node = node->_parent;
 		}
-		if (node->parent == p_tree._data._root) {
+		if (node->_parent == p_tree._data._root) {
 			return nullptr;
 		}
-		return node->parent;
+		return node->_parent;
 	}
 
 	static Element *_predecessor(const Tree &p_tree, Element *p_node) {
 		Element *node = p_node;
 
-		if (node->left != p_tree._data._nil) {
-			node = node->left;
-			while (node->right != p_tree._data._nil) {
-				node = node->right;
+		if (node->_left != p_tree._data._nil) {
+			node = node->_left;
+			while (node->_right != p_tree._data._nil) {
+				node = node->_right;
 			}
 			return node;
 		}
 		// The tree root is the sentinel's left child, so climbing from the
 		// least element ends at the sentinel itself.
-		while (node == node->parent->left) {
-			node = node->parent;
+		while (node == node->_parent->_left) {
+			node = node->_parent;
 		}
 		if (node == p_tree._data._root) {
 			return nullptr;
 		}
-		return node->parent;
+		return node->_parent;
 	}
 
 	static void _insert_fix(Tree &p_tree, Element *p_new_node) {
 		Element *node = p_new_node;
-		Element *nparent = node->parent;
+		Element *nparent = node->_parent;
 		Element *ngrand_parent = nullptr;
 
 		// The root sentinel is black, so this never climbs past the tree root.
-		while (nparent->color == RED) {
-			ngrand_parent = nparent->parent;
+		while (nparent->_color == RED) {
+			ngrand_parent = nparent->_parent;
 
-			if (nparent == ngrand_parent->left) {
-				if (ngrand_parent->right->color == RED) {
+			if (nparent == ngrand_parent->_left) {
+				if (ngrand_parent->_right->_color == RED) {
 					p_tree._set_color(nparent, BLACK);
-					p_tree._set_color(ngrand_parent->right, BLACK);
+					p_tree._set_color(ngrand_parent->_right, BLACK);
 					p_tree._set_color(ngrand_parent, RED);
 					node = ngrand_parent;
-					nparent = node->parent;
+					nparent = node->_parent;
 				} else {
-					if (node == nparent->right) {
+					if (node == nparent->_right) {
 						_rotate_left(p_tree, nparent);
 						node = nparent;
-						nparent = node->parent;
+						nparent = node->_parent;
 					}
 					p_tree._set_color(nparent, BLACK);
 					p_tree._set_color(ngrand_parent, RED);
 					_rotate_right(p_tree, ngrand_parent);
 				}
 			} else {
-				if (ngrand_parent->left->color == RED) {
+				if (ngrand_parent->_left->_color == RED) {
 					p_tree._set_color(nparent, BLACK);
-					p_tree._set_color(ngrand_parent->left, BLACK);
+					p_tree._set_color(ngrand_parent->_left, BLACK);
 					p_tree._set_color(ngrand_parent, RED);
 					node = ngrand_parent;
-					nparent = node->parent;
+					nparent = node->_parent;
 				} else {
-					if (node == nparent->left) {
+					if (node == nparent->_left) {
 						_rotate_right(p_tree, nparent);
 						node = nparent;
-						nparent = node->parent;
+						nparent = node->_parent;
 					}
 					p_tree._set_color(nparent, BLACK);
 					p_tree._set_color(ngrand_parent, RED);
@@ -404,6 +462,6 @@ private:
 			}
 		}
 
-		p_tree._set_color(p_tree._data._root->left, BLACK);
+		p_tree._set_color(p_tree._data._root->_left, BLACK);
 	}
 };

@@ -52,6 +52,10 @@ private:
 	}
 
 public:
+	// Checks the buffer's block header (CowData::_validate). Empty unless the
+	// build checks invariants.
+	void _validate() const { _cowdata._validate(); }
+
 	Size size() const { return _cowdata.size(); }
 	bool is_empty() const { return _cowdata.is_empty(); }
 	const T *ptr() const { return _cowdata.ptr(); }

@@ -430,6 +430,11 @@ void fatal_now() {
 	CRASH_NOW_MSG("Out of memory");
 }
 
+int checked_half(int p_even) {
+	VL_INVARIANT(p_even % 2 == 0);
+	return p_even / 2;
+}
+
 } // namespace
 
 TEST(ErrorPrinterDeathTest, FatalGuardsStopTheProcess) {
@@ -440,4 +445,19 @@ TEST(ErrorPrinterDeathTest, FatalGuardsStopTheProcess) {
 	// Passing fatal guards do nothing.
 	EXPECT_EQ(fatal_index(2), 2);
 	fatal_cond(false);
+}
+
+// A broken invariant of our own stops the process naming the condition. A
+// build without invariant checks does not even evaluate it.
+TEST(ErrorPrinterDeathTest, BrokenInvariantsStopTheProcessInCheckedBuilds) {
+	int evaluated = 0;
+	VL_INVARIANT(++evaluated == 1);
+#ifdef VL_INVARIANTS_ENABLED
+	EXPECT_EQ(evaluated, 1);
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_DEATH(checked_half(3), "ERROR: FATAL: Invariant .p_even % 2 == 0. is broken.");
+#else
+	EXPECT_EQ(evaluated, 0);
+#endif
+	EXPECT_EQ(checked_half(4), 2);
 }

@@ -19,12 +19,12 @@ TEST_F(ObjectDBTable, FirstIdsOfAFreshTable) {
 	EXPECT_FALSE(object->get_instance_id().is_ref_counted());
 	memdelete(object);
 
-	ObjectDBTestAccess::State saved = ObjectDBTestAccess::take();
+	ObjectDBTestAccess::State fresh_table = ObjectDBTestAccess::take();
 	RefCounted *counted = memnew(RefCounted);
 	EXPECT_EQ(uint64_t(counted->get_instance_id()), (uint64_t(1) << 63) + (uint64_t(1) << 24));
 	EXPECT_TRUE(counted->get_instance_id().is_ref_counted());
 	memdelete(counted);
-	ObjectDBTestAccess::restore(saved);
+	ObjectDBTestAccess::restore(fresh_table);
 }
 
 TEST_F(ObjectDBTable, CapacityDoublesAndNewSlotsPointAtThemselves) {
@@ -40,10 +40,12 @@ TEST_F(ObjectDBTable, CapacityDoublesAndNewSlotsPointAtThemselves) {
 		EXPECT_EQ(ObjectDBTestAccess::next_free(i), i) << i;
 		EXPECT_EQ(ObjectDBTestAccess::validator(i), 0u) << i;
 	}
+	ObjectDB::_validate();
 	for (Object *object : objects) {
 		memdelete(object);
 	}
 	EXPECT_EQ(ObjectDB::get_object_count(), 0);
+	ObjectDB::_validate();
 }
 
 TEST_F(ObjectDBTable, FreedSlotIsReusedWithANewValidator) {
@@ -63,6 +65,7 @@ TEST_F(ObjectDBTable, FreedSlotIsReusedWithANewValidator) {
 	EXPECT_EQ(ObjectDB::get_instance(old_id), nullptr);
 	EXPECT_EQ(ObjectDB::get_instance(new_id), replacement);
 	objects[5] = replacement;
+	ObjectDB::_validate();
 	for (Object *object : objects) {
 		EXPECT_EQ(ObjectDB::get_instance(object->get_instance_id()), object);
 		memdelete(object);
@@ -137,6 +140,52 @@ TEST_F(ObjectDBTable, FullTableStops) {
 				memnew(Object);
 			},
 			"FATAL: Condition \"slot_count == .1 << 24.\" is true.");
+}
+
+// Each kind of damage stops the walker at the promise it breaks. The damage
+// is done inside the death statement, so this process's table stays whole.
+TEST_F(ObjectDBTable, ValidateStopsAtADamagedTable) {
+#ifndef VL_INVARIANTS_ENABLED
+	GTEST_SKIP() << "this build does not check invariants";
+#else
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	// Three objects in a table of four slots: entry 3 of the free-slot
+	// stack names slot 3, the one free slot.
+	Object *objects[3] = { memnew(Object), memnew(Object), memnew(Object) };
+	ASSERT_EQ(ObjectDBTestAccess::slot_max(), 4u);
+	ObjectDB::_validate();
+	struct Case {
+		const char *damage;
+		void (*harm)();
+		const char *broken;
+	};
+	const Case cases[] = {
+		{ "more objects counted than slots", [] { ObjectDBTestAccess::set_counts(5, 4); }, "slot_count <= slot_max" },
+		{ "a count that is not the number of live slots", [] { ObjectDBTestAccess::set_counts(2, 4); }, "live == slot_count" },
+		{ "a free-slot entry past the table", [] { ObjectDBTestAccess::set_next_free(3, 9); }, "slot < slot_max" },
+		{ "a free-slot entry naming a used slot", [] { ObjectDBTestAccess::set_next_free(3, 1); }, "object_slots[slot].object == nullptr" },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.damage);
+		EXPECT_DEATH(
+				{
+					c.harm();
+					ObjectDB::_validate();
+				},
+				testing::HasSubstr(std::string("FATAL: Invariant \"") + c.broken + "\" is broken."));
+	}
+	memdelete(objects[1]);
+	// Now entries 2 and 3 name the free slots 1 and 3.
+	ObjectDB::_validate();
+	EXPECT_DEATH(
+			{
+				ObjectDBTestAccess::set_next_free(3, 1);
+				ObjectDB::_validate();
+			},
+			testing::HasSubstr("FATAL: Invariant \"listed[slot] == 0\" is broken."));
+	memdelete(objects[0]);
+	memdelete(objects[2]);
+#endif
 }
 
 TEST_F(ObjectDBTable, DebugObjectsVisitsEveryLiveObjectInSlotOrder) {

@@ -3,6 +3,7 @@
 #include "container_test_support.h"
 #include "test_os.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,53 +16,22 @@
 // Reads the table's internals.
 struct AHashMapTestAccess {
 	template <typename M>
-	static const void *elements(const M &p_map) { return p_map.elements; }
+	static const void *elements(const M &p_map) { return p_map._elements; }
 	template <typename M>
-	static const void *metadata(const M &p_map) { return p_map.metadata; }
+	static const void *metadata(const M &p_map) { return p_map._metadata; }
 	template <typename M>
 	static uint32_t pair_capacity(const M &p_map) { return p_map._get_pair_capacity(); }
+	// The records, writable, for damaging a map on purpose.
+	template <typename M>
+	static auto *records(M &p_map) { return p_map._metadata; }
 	// (hash, pair index) of every slot.
 	template <typename M>
 	static std::vector<std::pair<uint32_t, uint32_t>> slots(const M &p_map) {
 		std::vector<std::pair<uint32_t, uint32_t>> out;
-		for (uint32_t i = 0; p_map.metadata && i <= p_map.capacity_mask; i++) {
-			out.push_back({ p_map.metadata[i].hash, p_map.metadata[i].hash ? p_map.metadata[i].element_idx : 0 });
+		for (uint32_t i = 0; p_map._metadata && i <= p_map._capacity_mask; i++) {
+			out.push_back({ p_map._metadata[i].hash, p_map._metadata[i].hash ? p_map._metadata[i].element_idx : 0 });
 		}
 		return out;
-	}
-
-	template <typename K, typename V, typename H, typename C>
-	static void check(const AHashMap<K, V, H, C> &p_map) {
-		ASSERT_EQ(p_map.elements == nullptr, p_map.metadata == nullptr);
-		const uint32_t capacity = p_map.capacity_mask + 1;
-		ASSERT_EQ(capacity & p_map.capacity_mask, 0u);
-		ASSERT_GE(capacity, 4u);
-		if (p_map.elements == nullptr) {
-			ASSERT_EQ(p_map._size, 0u);
-			return;
-		}
-		ASSERT_LE(p_map._size, capacity - capacity / 4);
-		std::vector<int> records_of(p_map._size, 0);
-		for (uint32_t pos = 0; pos < capacity; pos++) {
-			const uint32_t h = p_map.metadata[pos].hash;
-			if (h == 0) {
-				continue;
-			}
-			const uint32_t k = p_map.metadata[pos].element_idx;
-			ASSERT_LT(k, p_map._size);
-			records_of[k]++;
-			ASSERT_EQ(h, hash_non_empty(H::hash(p_map.elements[k].key)));
-			const uint32_t d = (pos + capacity - (h & p_map.capacity_mask)) & p_map.capacity_mask;
-			if (d > 0) {
-				const uint32_t before = (pos + capacity - 1) & p_map.capacity_mask;
-				const uint32_t hb = p_map.metadata[before].hash;
-				ASSERT_NE(hb, 0u) << "gap before slot " << pos;
-				ASSERT_LE(d, ((before + capacity - (hb & p_map.capacity_mask)) & p_map.capacity_mask) + 1);
-			}
-		}
-		for (uint32_t k = 0; k < p_map._size; k++) {
-			ASSERT_EQ(records_of[k], 1) << "pair " << k;
-		}
 	}
 };
 
@@ -172,7 +142,7 @@ TEST(AHashMap, DoublesWhenThePairArrayIsFull) {
 		SCOPED_TRACE(s.count);
 		EXPECT_EQ(map.get_capacity(), s.capacity);
 		EXPECT_EQ(AHashMapTestAccess::pair_capacity(map), s.pair_capacity);
-		AHashMapTestAccess::check(map);
+		map._validate();
 	}
 	std::vector<std::pair<int, int>> expected;
 	for (int i = 0; i < inserted; i++) {
@@ -249,7 +219,7 @@ TEST(AHashMap, Reserve) {
 		EXPECT_EQ(map.get_capacity(), c.capacity);
 		EXPECT_EQ(AHashMapTestAccess::elements(map) != nullptr, c.allocated);
 		EXPECT_EQ(pairs_of(map), expected);
-		AHashMapTestAccess::check(map);
+		map._validate();
 	}
 
 	// reserve(5): room for 6 pairs; the 7th grows the table.
@@ -261,7 +231,7 @@ TEST(AHashMap, Reserve) {
 	EXPECT_EQ(map.get_capacity(), 8u);
 	map.insert(6, 6);
 	EXPECT_EQ(map.get_capacity(), 16u);
-	AHashMapTestAccess::check(map);
+	map._validate();
 
 	EXPECT_EQ(errors_of([&] { map.reserve(3); }), "");
 	os.set_stdout_verbose(true);
@@ -315,7 +285,7 @@ TEST(AHashMap, EraseMovesTheLastPairIntoTheHole) {
 				ASSERT_TRUE(map.erase(SlotKey{ e, 15 }));
 			}
 			ASSERT_FALSE(map.erase(SlotKey{ e, 15 }));
-			AHashMapTestAccess::check(map);
+			map._validate();
 		}
 		EXPECT_EQ(ids_of(map), c.remaining);
 		for (int r : c.remaining) {
@@ -338,7 +308,7 @@ TEST(AHashMap, ReplaceKeyKeepsIndexValueAndPlace) {
 	EXPECT_EQ(ids_of(map), (std::vector<int>{ 0, 10, 2, 3, 4 }));
 	EXPECT_EQ(map.get(SlotKey{ 10, 7 }), 10);
 	EXPECT_FALSE(map.has(SlotKey{ 1, 4 }));
-	AHashMapTestAccess::check(map);
+	map._validate();
 
 	// Replacing a key by itself changes nothing.
 	const std::vector<std::pair<uint32_t, uint32_t>> slots = AHashMapTestAccess::slots(map);
@@ -357,7 +327,7 @@ TEST(AHashMap, ConstructionFromPairs) {
 	AHashMap<int, int> map = { { 1, 10 }, { 2, 20 }, { 1, 30 } };
 	EXPECT_EQ(pairs_of(map), (std::vector<std::pair<int, int>>{ { 1, 30 }, { 2, 20 } }));
 	EXPECT_EQ(map.get_capacity(), 4u);
-	AHashMapTestAccess::check(map);
+	map._validate();
 
 	AHashMap<int, int> larger = { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 }, { 6, 6 }, { 7, 7 }, { 8, 8 }, { 9, 9 } };
 	EXPECT_EQ(larger.get_capacity(), 16u);
@@ -377,7 +347,7 @@ TEST(AHashMap, AKeyHashingToZeroIsStoredAsOne) {
 	EXPECT_TRUE(map.erase(SlotKey{ 1, 0 }));
 	EXPECT_FALSE(map.has(SlotKey{ 1, 0 }));
 	EXPECT_EQ(map.get(SlotKey{ 2, 1 }), 20);
-	AHashMapTestAccess::check(map);
+	map._validate();
 }
 
 TEST(AHashMap, ClearKeepsTheArraysResetFreesThem) {
@@ -396,7 +366,7 @@ TEST(AHashMap, ClearKeepsTheArraysResetFreesThem) {
 	}
 	EXPECT_EQ(AHashMapTestAccess::elements(map), elements);
 	EXPECT_EQ(AHashMapTestAccess::metadata(map), metadata);
-	AHashMapTestAccess::check(map);
+	map._validate();
 
 	map.reset();
 	EXPECT_TRUE(map.is_empty());
@@ -437,7 +407,7 @@ TEST(AHashMap, CopiesHaveTheSameSlotsAndOrder) {
 	AHashMap<int, int> &alias = assigned;
 	assigned = alias;
 	EXPECT_EQ(pairs_of(assigned), pairs_of(source));
-	AHashMapTestAccess::check(assigned);
+	assigned._validate();
 	assigned = empty;
 	EXPECT_EQ(AHashMapTestAccess::elements(assigned), nullptr);
 	EXPECT_EQ(assigned.get_capacity(), 128u);
@@ -458,7 +428,7 @@ TEST_F(AHashMapTracked, InsertingAValueOfTheMapWhileItGrows) {
 	map.append_new(200, map.get_by_index(0).value);
 	EXPECT_EQ(map.get_capacity(), 64u);
 	EXPECT_EQ(map.get(200).get(), 0);
-	AHashMapTestAccess::check(map);
+	map._validate();
 }
 
 TEST_F(AHashMapTracked, BuildsAndDestroysEachPairOnce) {
@@ -536,10 +506,10 @@ TEST(AHashMap, MatchesAReferenceUnderRandomOperations) {
 			}
 		}
 		if (step % 500 == 0) {
-			AHashMapTestAccess::check(map);
+			map._validate();
 		}
 	}
-	AHashMapTestAccess::check(map);
+	map._validate();
 	EXPECT_EQ(pairs_of(map), reference);
 }
 
@@ -579,6 +549,55 @@ TEST(AHashMapDeathTest, AFailedAllocationStopsTheProgram) {
 	AHashMap<int, Bulky> map;
 	map.reserve(0x80000000u);
 	EXPECT_DEATH(map.insert(1, bulky), "Out of memory");
+}
+
+// Each kind of damage stops the walker at the promise it breaks. The damage
+// is done inside the death statement, so this process's map stays whole.
+TEST(AHashMapDeathTest, ValidateStopsAtTheBrokenPromise) {
+#ifndef VL_INVARIANTS_ENABLED
+	GTEST_SKIP() << "this build does not check invariants";
+#else
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	struct Case {
+		const char *damage;
+		void (*harm)(SlotMap &);
+		const char *broken;
+	};
+	// Keys 1 and 2 (pairs 0 and 1) share home slot 5 and sit in slots 5 and
+	// 6; key 3 (pair 2) has home 6 and is displaced to slot 7.
+	const Case cases[] = {
+		{ "a stored hash that is not the key's",
+				[](SlotMap &p_map) { AHashMapTestAccess::records(p_map)[5].hash = 6; },
+				"hash == _hash(_elements[element_idx].key)" },
+		{ "a record naming a pair past the pairs",
+				[](SlotMap &p_map) { AHashMapTestAccess::records(p_map)[6].element_idx = 3; },
+				"element_idx < _size" },
+		{ "two records for one pair, none for another",
+				[](SlotMap &p_map) { AHashMapTestAccess::records(p_map)[6].element_idx = 0; },
+				"_lookup_idx(_elements[i].key, element_idx, meta_idx) && element_idx == i" },
+		{ "a gap in a probe chain",
+				[](SlotMap &p_map) { AHashMapTestAccess::records(p_map)[6].hash = HASH_EMPTY; },
+				"_metadata[before].hash != HASH_EMPTY" },
+		{ "records out of Robin Hood order",
+				[](SlotMap &p_map) { std::swap(AHashMapTestAccess::records(p_map)[6], AHashMapTestAccess::records(p_map)[7]); },
+				"distance <= _probe_distance(before, _metadata[before].hash) + 1" },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.damage);
+		SlotMap map;
+		map.insert(SlotKey{ 1, 5 }, 1);
+		map.insert(SlotKey{ 2, 5 }, 2);
+		map.insert(SlotKey{ 3, 6 }, 3);
+		ASSERT_EQ(AHashMapTestAccess::slots(map)[7], std::make_pair(6u, 2u));
+		map._validate();
+		EXPECT_DEATH(
+				{
+					c.harm(map);
+					map._validate();
+				},
+				testing::HasSubstr(std::string("FATAL: Invariant \"") + c.broken + "\" is broken."));
+	}
+#endif
 }
 
 } // namespace

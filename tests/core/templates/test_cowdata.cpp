@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,6 +109,7 @@ TEST(CowData, ResizeCapacityRules) {
 		SCOPED_TRACE(testing::Message() << "capacity " << c.start_capacity << ", size " << c.start_size << " -> " << c.new_size);
 		CowData<int> cow = make_ints(c.start_size, c.start_capacity);
 		ASSERT_EQ(cow.resize(c.new_size), OK);
+		cow._validate();
 		CowHeader h = header(cow);
 		EXPECT_EQ(h.capacity, c.expected_capacity);
 		EXPECT_EQ(h.size, c.new_size);
@@ -128,6 +130,7 @@ TEST(CowData, AppendingFollowsTheCapacityLadder) {
 	uint64_t last_capacity = 0;
 	for (int i = 0; i < 62; i++) {
 		ASSERT_EQ(cow.insert(cow.size(), i), OK);
+		cow._validate();
 		uint64_t capacity = header(cow).capacity;
 		if (capacity != last_capacity) {
 			changes.emplace_back(cow.size(), capacity);
@@ -594,6 +597,42 @@ TEST(CowDataDeathTest, GetOutOfRangeStopsTheProgram) {
 	EXPECT_DEATH(cow.get(-1), "FATAL: Index p_index = -1 is out of bounds .size.. = 3.");
 	CowData<int> empty;
 	EXPECT_DEATH(empty.get(0), "FATAL: Index p_index = 0 is out of bounds .size.. = 0.");
+}
+
+// Each kind of header damage stops the walker at the promise it breaks. The
+// damage is done inside the death statement, so this process's block stays
+// whole.
+TEST(CowDataDeathTest, ValidateStopsAtADamagedHeader) {
+#ifndef VL_INVARIANTS_ENABLED
+	GTEST_SKIP() << "this build does not check invariants";
+#else
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	struct Case {
+		const char *damage;
+		size_t offset; // of the field in the block
+		int64_t value;
+		const char *broken;
+	};
+	const char *const size_in_capacity = "*_size_of(_ptr) >= 0 && USize(*_size_of(_ptr)) <= *_capacity_of(_ptr)";
+	const Case cases[] = {
+		{ "no live reference", 0, 0, "_refcount_of(_ptr)->get() >= 1" },
+		{ "no capacity", 8, 0, "*_capacity_of(_ptr) >= 1" },
+		{ "a size past the capacity", 16, 5, size_in_capacity },
+		{ "a negative size", 16, -1, size_in_capacity },
+	};
+	CowData<int> cow = make_ints(3, 4);
+	cow._validate();
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.damage);
+		EXPECT_DEATH(
+				{
+					uint8_t *block = reinterpret_cast<uint8_t *>(cow.ptrw()) - 32;
+					memcpy(block + c.offset, &c.value, sizeof(c.value));
+					cow._validate();
+				},
+				testing::HasSubstr(std::string("FATAL: Invariant \"") + c.broken + "\" is broken."));
+	}
+#endif
 }
 
 TEST_F(CowDataTracked, HandlesSharedAcrossThreadsFreeTheBlockOnce) {

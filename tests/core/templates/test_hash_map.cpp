@@ -3,6 +3,7 @@
 #include "container_test_support.h"
 #include "test_os.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,9 +21,9 @@ struct HashMapTestAccess {
 	template <typename M>
 	static uint32_t capacity_idx(const M &p_map) { return p_map._capacity_idx; }
 	template <typename M>
-	static const void *elements(const M &p_map) { return p_map.elements; }
+	static const void *elements(const M &p_map) { return p_map._elements; }
 	template <typename M>
-	static const void *hashes(const M &p_map) { return p_map.hashes; }
+	static const void *hashes(const M &p_map) { return p_map._hashes; }
 
 	// Slot and stored hash of a key that is in the map.
 	template <typename M, typename K>
@@ -32,59 +33,18 @@ struct HashMapTestAccess {
 		return pos;
 	}
 	template <typename M, typename K>
-	static uint32_t stored_hash(const M &p_map, const K &p_key) { return p_map.hashes[slot_of(p_map, p_key)]; }
+	static uint32_t stored_hash(const M &p_map, const K &p_key) { return p_map._hashes[slot_of(p_map, p_key)]; }
+
+	// The slot arrays, writable, for damaging a map on purpose.
+	template <typename M>
+	static uint32_t *stored_hashes(M &p_map) { return p_map._hashes; }
+	template <typename M>
+	static typename M::Element **slot_elements(M &p_map) { return p_map._elements; }
 
 	template <typename M>
 	static void force_state(M &p_map, uint32_t p_capacity_idx, uint32_t p_count) {
 		p_map._capacity_idx = p_capacity_idx;
-		p_map.count = p_count;
-	}
-
-	// Every structural promise of the map, checked from scratch.
-	template <typename K, typename V, typename H, typename C, typename A>
-	static void check(const HashMap<K, V, H, C, A> &p_map) {
-		typedef HashMapElement<K, V> Element;
-		ASSERT_EQ(p_map.elements == nullptr, p_map.hashes == nullptr);
-		if (p_map.elements == nullptr) {
-			ASSERT_EQ(p_map.count, 0u);
-			ASSERT_EQ(p_map.head, nullptr);
-			return;
-		}
-		const uint32_t capacity = hash_capacity_primes[p_map._capacity_idx];
-		ASSERT_LE(float(p_map.count), float(capacity) * 0.75f);
-
-		std::vector<const Element *> listed;
-		const Element *prev = nullptr;
-		for (const Element *E = p_map.head; E; E = E->next) {
-			ASSERT_EQ(E->prev, prev);
-			listed.push_back(E);
-			prev = E;
-			ASSERT_LE(listed.size(), p_map.count);
-		}
-		ASSERT_EQ(p_map.tail, prev);
-		ASSERT_EQ(listed.size(), p_map.count);
-
-		std::vector<const Element *> slotted;
-		for (uint32_t pos = 0; pos < capacity; pos++) {
-			const uint32_t h = p_map.hashes[pos];
-			if (h == 0) {
-				continue;
-			}
-			const Element *E = p_map.elements[pos];
-			slotted.push_back(E);
-			ASSERT_EQ(h, hash_non_empty(H::hash(E->key)));
-			// Robin Hood order: every slot from home up to here is occupied and
-			// the distance grows by at most one from the previous slot.
-			const uint32_t d = probe_distance(pos, h, p_map._capacity_idx);
-			if (d > 0) {
-				const uint32_t before = (pos + capacity - 1) % capacity;
-				ASSERT_NE(p_map.hashes[before], 0u) << "gap before slot " << pos;
-				ASSERT_LE(d, probe_distance(before, p_map.hashes[before], p_map._capacity_idx) + 1);
-			}
-		}
-		std::sort(listed.begin(), listed.end());
-		std::sort(slotted.begin(), slotted.end());
-		ASSERT_EQ(listed, slotted);
+		p_map._count = p_count;
 	}
 };
 
@@ -199,7 +159,7 @@ TEST(HashMap, GrowsThroughTheLadderBeforePassingThreeQuarters) {
 		}
 		SCOPED_TRACE(s.count);
 		EXPECT_EQ(HashMapTestAccess::capacity(map), s.capacity);
-		HashMapTestAccess::check(map);
+		map._validate();
 	}
 	for (int i = 0; i < inserted; i++) {
 		ASSERT_EQ(map.get(i * 31), i);
@@ -235,7 +195,7 @@ TEST(HashMap, InsertOrderAndOverwrite) {
 	front_only.insert(2, 2, true);
 	front_only.insert(3, 3);
 	EXPECT_EQ(keys_of(front_only), (std::vector<int>{ 2, 1, 3 }));
-	HashMapTestAccess::check(front_only);
+	front_only._validate();
 }
 
 TEST(HashMap, LookupsOnPresentKeys) {
@@ -284,7 +244,7 @@ TEST(HashMap, EraseClosesTheGapAndKeepsTheOrder) {
 		for (int e : c.erased) {
 			ASSERT_TRUE(map.erase(SlotKey{ e, 1000 }));
 			ASSERT_FALSE(map.erase(SlotKey{ e, 1000 }));
-			HashMapTestAccess::check(map);
+			map._validate();
 		}
 		EXPECT_EQ(slot_keys_of(map), c.remaining);
 		EXPECT_EQ(map.size(), c.remaining.size());
@@ -305,13 +265,13 @@ TEST(HashMap, ProbesWrapFromTheLastSlotToTheFirst) {
 	EXPECT_EQ(HashMapTestAccess::slot_of(map, SlotKey{ 1, 22 }), 22u);
 	EXPECT_EQ(HashMapTestAccess::slot_of(map, SlotKey{ 2, 22 }), 0u);
 	EXPECT_EQ(HashMapTestAccess::slot_of(map, SlotKey{ 3, 45 }), 1u);
-	HashMapTestAccess::check(map);
+	map._validate();
 
 	ASSERT_TRUE(map.erase(SlotKey{ 1, 22 }));
 	EXPECT_EQ(HashMapTestAccess::slot_of(map, SlotKey{ 2, 22 }), 22u);
 	EXPECT_EQ(HashMapTestAccess::slot_of(map, SlotKey{ 3, 45 }), 0u);
 	EXPECT_EQ(map.get(SlotKey{ 3, 45 }), 3);
-	HashMapTestAccess::check(map);
+	map._validate();
 }
 
 TEST(HashMap, AKeyHashingToZeroIsStoredAsOne) {
@@ -321,7 +281,7 @@ TEST(HashMap, AKeyHashingToZeroIsStoredAsOne) {
 	EXPECT_EQ(HashMapTestAccess::stored_hash(map, SlotKey{ 1, 0 }), 1u);
 	EXPECT_EQ(map.get(SlotKey{ 1, 0 }), 10);
 	EXPECT_EQ(map.get(SlotKey{ 2, 1 }), 20);
-	HashMapTestAccess::check(map);
+	map._validate();
 	EXPECT_TRUE(map.erase(SlotKey{ 1, 0 }));
 	EXPECT_FALSE(map.has(SlotKey{ 1, 0 }));
 	EXPECT_EQ(map.get(SlotKey{ 2, 1 }), 20);
@@ -339,7 +299,7 @@ TEST(HashMap, ClearKeepsTheArraysAndTheCapacity) {
 	EXPECT_TRUE(map.begin() == map.end());
 	EXPECT_FALSE(map.has(3));
 	EXPECT_EQ(HashMapTestAccess::capacity(map), 47u);
-	HashMapTestAccess::check(map);
+	map._validate();
 
 	for (int i = 0; i < 30; i++) {
 		map.insert(i + 100, i);
@@ -347,7 +307,7 @@ TEST(HashMap, ClearKeepsTheArraysAndTheCapacity) {
 	EXPECT_EQ(HashMapTestAccess::elements(map), elements);
 	EXPECT_EQ(HashMapTestAccess::hashes(map), hashes);
 	EXPECT_EQ(map.size(), 30u);
-	HashMapTestAccess::check(map);
+	map._validate();
 }
 
 TEST(HashMap, Reserve) {
@@ -382,7 +342,7 @@ TEST(HashMap, Reserve) {
 			expected.push_back(i);
 		}
 		EXPECT_EQ(keys_of(map), expected);
-		HashMapTestAccess::check(map);
+		map._validate();
 	}
 
 	// The first insertion after a reserve allocates the reserved size.
@@ -391,7 +351,7 @@ TEST(HashMap, Reserve) {
 	EXPECT_EQ(HashMapTestAccess::capacity_idx(map), 5u);
 	map.insert(1, 1);
 	EXPECT_EQ(HashMapTestAccess::capacity(map), 193u);
-	HashMapTestAccess::check(map);
+	map._validate();
 }
 
 TEST(HashMap, ReserveBeyondTheLargestPrimeChangesNothing) {
@@ -453,7 +413,7 @@ TEST(HashMap, AssignmentCopiesThePairsInOrder) {
 	HashMap<int, std::string> &alias = source;
 	source = alias;
 	EXPECT_EQ(keys_of(source), order);
-	HashMapTestAccess::check(source);
+	source._validate();
 
 	HashMap<int, std::string> copy;
 	copy.insert(1000, "old");
@@ -464,7 +424,7 @@ TEST(HashMap, AssignmentCopiesThePairsInOrder) {
 	for (int k : order) {
 		EXPECT_EQ(copy.get(k), source.get(k));
 	}
-	HashMapTestAccess::check(copy);
+	copy._validate();
 
 	HashMap<int, std::string> constructed(source);
 	EXPECT_EQ(keys_of(constructed), order);
@@ -556,7 +516,7 @@ TEST(HashMap, InsertionAtTheLargestCapacityIsRefused) {
 	HashMapTestAccess::force_state(map, 2, 1);
 	EXPECT_EQ(slot_keys_of(map), (std::vector<int>{ 1 }));
 	EXPECT_FALSE(map.has(SlotKey{ 2, 5 }));
-	HashMapTestAccess::check(map);
+	map._validate();
 }
 
 TEST(HashMap, MatchesAReferenceUnderRandomOperations) {
@@ -594,10 +554,10 @@ TEST(HashMap, MatchesAReferenceUnderRandomOperations) {
 			}
 		}
 		if (step % 500 == 0) {
-			HashMapTestAccess::check(map);
+			map._validate();
 		}
 	}
-	HashMapTestAccess::check(map);
+	map._validate();
 	std::vector<std::pair<int, int>> actual;
 	for (const auto &E : map) {
 		actual.push_back({ E.key, E.value });
@@ -643,6 +603,61 @@ TEST(HashMapDeathTest, WritableIndexingAtTheLargestCapacityStopsTheProgram) {
 				map[newcomer] = 2;
 			},
 			"Hash table maximum capacity reached, aborting insertion.");
+}
+
+// Each kind of damage stops the walker at the promise it breaks. The damage
+// is done inside the death statement, so this process's map stays whole.
+TEST(HashMapDeathTest, ValidateStopsAtTheBrokenPromise) {
+#ifndef VL_INVARIANTS_ENABLED
+	GTEST_SKIP() << "this build does not check invariants";
+#else
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	struct Case {
+		const char *damage;
+		void (*harm)(SlotMap &);
+		const char *broken;
+	};
+	// Keys 1 and 2 share home slot 5 and sit in slots 5 and 6; key 3's home
+	// is 6, so it is displaced to slot 7.
+	const Case cases[] = {
+		{ "a stored hash that is not the key's",
+				[](SlotMap &p_map) { HashMapTestAccess::stored_hashes(p_map)[5] = 6; },
+				"hash == _hash(_elements[pos]->key)" },
+		{ "a gap in a probe chain",
+				[](SlotMap &p_map) { HashMapTestAccess::stored_hashes(p_map)[6] = HASH_EMPTY; },
+				"_hashes[before] != HASH_EMPTY" },
+		{ "entries out of Robin Hood order",
+				[](SlotMap &p_map) {
+					std::swap(HashMapTestAccess::stored_hashes(p_map)[6], HashMapTestAccess::stored_hashes(p_map)[7]);
+					std::swap(HashMapTestAccess::slot_elements(p_map)[6], HashMapTestAccess::slot_elements(p_map)[7]);
+				},
+				"distance <= probe_distance(before, _hashes[before], _capacity_idx) + 1" },
+		{ "a count that is not the number of entries",
+				[](SlotMap &p_map) { HashMapTestAccess::force_state(p_map, 2, 4); },
+				"occupied == _count" },
+		{ "a broken back link in the order",
+				[](SlotMap &p_map) { p_map.find(SlotKey{ 2, 5 })->prev = nullptr; },
+				"E->prev == prev" },
+		{ "an order whose last element is not the tail",
+				[](SlotMap &p_map) { p_map.set_order_ends(&*p_map.begin(), &*p_map.find(SlotKey{ 2, 5 })); },
+				"_tail == prev" },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.damage);
+		SlotMap map;
+		map.insert(SlotKey{ 1, 5 }, 1);
+		map.insert(SlotKey{ 2, 5 }, 2);
+		map.insert(SlotKey{ 3, 6 }, 3);
+		ASSERT_EQ(HashMapTestAccess::slot_of(map, SlotKey{ 3, 6 }), 7u);
+		map._validate();
+		EXPECT_DEATH(
+				{
+					c.harm(map);
+					map._validate();
+				},
+				testing::HasSubstr(std::string("FATAL: Invariant \"") + c.broken + "\" is broken."));
+	}
+#endif
 }
 
 } // namespace

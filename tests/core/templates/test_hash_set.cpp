@@ -3,6 +3,7 @@
 #include "container_test_support.h"
 #include "test_os.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,52 +21,27 @@ struct HashSetTestAccess {
 	static uint32_t capacity_idx(const S &p_set) { return p_set._capacity_idx; }
 	template <typename S>
 	static std::vector<const void *> arrays(const S &p_set) {
-		return { p_set.keys, p_set.slot_key_index, p_set.key_slot, p_set.hashes };
+		return { p_set._keys, p_set._slot_key_index, p_set._key_slot, p_set._hashes };
 	}
 	template <typename S>
 	static std::vector<uint32_t> hashes(const S &p_set) {
-		return std::vector<uint32_t>(p_set.hashes, p_set.hashes + hash_capacity_primes[p_set._capacity_idx]);
+		return std::vector<uint32_t>(p_set._hashes, p_set._hashes + hash_capacity_primes[p_set._capacity_idx]);
 	}
 	template <typename S>
-	static uint32_t slot_of_index(const S &p_set, uint32_t p_key_index) { return p_set.key_slot[p_key_index]; }
+	static uint32_t slot_of_index(const S &p_set, uint32_t p_key_index) { return p_set._key_slot[p_key_index]; }
+
+	// The slot arrays, writable, for damaging a set on purpose.
+	template <typename S>
+	static uint32_t *stored_hashes(S &p_set) { return p_set._hashes; }
+	template <typename S>
+	static uint32_t *slot_key_index(S &p_set) { return p_set._slot_key_index; }
+	template <typename S>
+	static uint32_t *key_slot(S &p_set) { return p_set._key_slot; }
 
 	template <typename S>
 	static void force_state(S &p_set, uint32_t p_capacity_idx, uint32_t p_count) {
 		p_set._capacity_idx = p_capacity_idx;
-		p_set.count = p_count;
-	}
-
-	template <typename K, typename H, typename C>
-	static void check(const HashSet<K, H, C> &p_set) {
-		const bool none = p_set.keys == nullptr;
-		ASSERT_EQ(none, p_set.hashes == nullptr);
-		ASSERT_EQ(none, p_set.key_slot == nullptr);
-		ASSERT_EQ(none, p_set.slot_key_index == nullptr);
-		if (none) {
-			ASSERT_EQ(p_set.count, 0u);
-			return;
-		}
-		const uint32_t capacity = hash_capacity_primes[p_set._capacity_idx];
-		ASSERT_LE(float(p_set.count), float(capacity) * 0.75f);
-		uint32_t occupied = 0;
-		for (uint32_t pos = 0; pos < capacity; pos++) {
-			const uint32_t h = p_set.hashes[pos];
-			if (h == 0) {
-				continue;
-			}
-			occupied++;
-			const uint32_t k = p_set.slot_key_index[pos];
-			ASSERT_LT(k, p_set.count);
-			ASSERT_EQ(p_set.key_slot[k], pos);
-			ASSERT_EQ(h, hash_non_empty(H::hash(p_set.keys[k])));
-			const uint32_t d = probe_distance(pos, h, p_set._capacity_idx);
-			if (d > 0) {
-				const uint32_t before = (pos + capacity - 1) % capacity;
-				ASSERT_NE(p_set.hashes[before], 0u) << "gap before slot " << pos;
-				ASSERT_LE(d, probe_distance(before, p_set.hashes[before], p_set._capacity_idx) + 1);
-			}
-		}
-		ASSERT_EQ(occupied, p_set.count);
+		p_set._count = p_count;
 	}
 };
 
@@ -179,7 +155,7 @@ TEST(HashSet, GrowthKeepsTheKeysInPlace) {
 		}
 		SCOPED_TRACE(counts[i]);
 		EXPECT_EQ(HashSetTestAccess::capacity(set), capacities[i]);
-		HashSetTestAccess::check(set);
+		set._validate();
 		std::vector<int> expected;
 		for (int k = 0; k < inserted; k++) {
 			expected.push_back(k * 13);
@@ -211,7 +187,7 @@ TEST(HashSet, EraseMovesTheLastKeyIntoTheHole) {
 		for (int e : c.erased) {
 			ASSERT_TRUE(set.erase(SlotKey{ e, 21 }));
 			ASSERT_FALSE(set.erase(SlotKey{ e, 21 }));
-			HashSetTestAccess::check(set);
+			set._validate();
 		}
 		EXPECT_EQ(ids_of(set), c.remaining);
 		for (int r : c.remaining) {
@@ -229,11 +205,11 @@ TEST(HashSet, AKeyHashingToZeroIsStoredAsOne) {
 	EXPECT_EQ(HashSetTestAccess::hashes(set)[2], 1u); // displaced one slot
 	EXPECT_EQ(HashSetTestAccess::hashes(set)[0], 0u);
 	EXPECT_TRUE(set.has(SlotKey{ 1, 0 }));
-	HashSetTestAccess::check(set);
+	set._validate();
 	EXPECT_TRUE(set.erase(SlotKey{ 1, 0 }));
 	EXPECT_FALSE(set.has(SlotKey{ 1, 0 }));
 	EXPECT_TRUE(set.has(SlotKey{ 2, 1 }));
-	HashSetTestAccess::check(set);
+	set._validate();
 }
 
 TEST(HashSet, CopiesHaveTheSameSlotsAndOrder) {
@@ -247,14 +223,14 @@ TEST(HashSet, CopiesHaveTheSameSlotsAndOrder) {
 	HashSet<int> copy(source);
 	EXPECT_EQ(keys_of(copy), keys_of(source));
 	EXPECT_EQ(HashSetTestAccess::hashes(copy), HashSetTestAccess::hashes(source));
-	HashSetTestAccess::check(copy);
+	copy._validate();
 
 	HashSet<int> assigned;
 	assigned.insert(1000);
 	assigned = source;
 	EXPECT_EQ(keys_of(assigned), keys_of(source));
 	EXPECT_FALSE(assigned.has(1000));
-	HashSetTestAccess::check(assigned);
+	assigned._validate();
 
 	HashSet<int> &alias = assigned;
 	assigned = alias;
@@ -270,7 +246,7 @@ TEST(HashSet, CopiesHaveTheSameSlotsAndOrder) {
 	EXPECT_EQ(HashSetTestAccess::arrays(assigned), (std::vector<const void *>{ nullptr, nullptr, nullptr, nullptr }));
 	assigned.insert(5);
 	EXPECT_EQ(keys_of(assigned), (std::vector<int>{ 5 }));
-	HashSetTestAccess::check(assigned);
+	assigned._validate();
 }
 
 TEST(HashSet, ClearKeepsTheArraysAndTheCapacity) {
@@ -288,7 +264,7 @@ TEST(HashSet, ClearKeepsTheArraysAndTheCapacity) {
 	}
 	EXPECT_EQ(HashSetTestAccess::arrays(set), arrays);
 	EXPECT_EQ(keys_of(set), range(0, 30));
-	HashSetTestAccess::check(set);
+	set._validate();
 }
 
 TEST(HashSet, Reserve) {
@@ -317,7 +293,7 @@ TEST(HashSet, Reserve) {
 		EXPECT_EQ(HashSetTestAccess::capacity(set), c.capacity);
 		EXPECT_EQ(HashSetTestAccess::arrays(set)[0] != nullptr, c.allocated);
 		EXPECT_EQ(keys_of(set), range(0, c.before));
-		HashSetTestAccess::check(set);
+		set._validate();
 	}
 
 	HashSet<int> set;
@@ -356,7 +332,7 @@ TEST(HashSet, NaNKeysNeverMatchEvenWhenTheArgumentMovesWithGrowth) {
 	EXPECT_TRUE(std::isnan(*it));
 	EXPECT_FALSE(set.has(nan));
 	EXPECT_FALSE(set.erase(nan));
-	HashSetTestAccess::check(set);
+	set._validate();
 }
 
 TEST(HashSet, InsertionAtTheLargestCapacityIsRefused) {
@@ -372,7 +348,7 @@ TEST(HashSet, InsertionAtTheLargestCapacityIsRefused) {
 	EXPECT_TRUE(it == set.end());
 	HashSetTestAccess::force_state(set, 2, 1);
 	EXPECT_EQ(ids_of(set), (std::vector<int>{ 1 }));
-	HashSetTestAccess::check(set);
+	set._validate();
 }
 
 TEST_F(HashSetTracked, BuildsAndDestroysEachKeyOnce) {
@@ -427,10 +403,10 @@ TEST(HashSet, MatchesAReferenceUnderRandomOperations) {
 			ASSERT_EQ(set.has(key), found != reference.end());
 		}
 		if (step % 500 == 0) {
-			HashSetTestAccess::check(set);
+			set._validate();
 		}
 	}
-	HashSetTestAccess::check(set);
+	set._validate();
 	EXPECT_EQ(keys_of(set), reference);
 }
 
@@ -450,6 +426,55 @@ TEST(HashSetDeathTest, AFailedAllocationStopsTheProgram) {
 	HashSet<Bulky, BulkyHasher> set;
 	set.reserve(1610612741u);
 	EXPECT_DEATH(set.insert(bulky), "Out of memory");
+}
+
+// Each kind of damage stops the walker at the promise it breaks. The damage
+// is done inside the death statement, so this process's set stays whole.
+TEST(HashSetDeathTest, ValidateStopsAtTheBrokenPromise) {
+#ifndef VL_INVARIANTS_ENABLED
+	GTEST_SKIP() << "this build does not check invariants";
+#else
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	struct Case {
+		const char *damage;
+		void (*harm)(SlotSet &);
+		const char *broken;
+	};
+	// Keys 1 and 2 (key indices 0 and 1) share home slot 5 and sit in slots
+	// 5 and 6; key 3 (index 2) has home 6 and is displaced to slot 7.
+	const Case cases[] = {
+		{ "a stored hash that is not the key's",
+				[](SlotSet &p_set) { HashSetTestAccess::stored_hashes(p_set)[5] = 6; },
+				"hash == _hash(_keys[key_index])" },
+		{ "a slot naming a key index past the keys",
+				[](SlotSet &p_set) { HashSetTestAccess::slot_key_index(p_set)[6] = 3; },
+				"key_index < _count" },
+		{ "a key that does not name its slot back",
+				[](SlotSet &p_set) { HashSetTestAccess::key_slot(p_set)[1] = 5; },
+				"_key_slot[key_index] == pos" },
+		{ "a gap in a probe chain",
+				[](SlotSet &p_set) { HashSetTestAccess::stored_hashes(p_set)[6] = HASH_EMPTY; },
+				"_hashes[before] != HASH_EMPTY" },
+		{ "a count that is not the number of keys",
+				[](SlotSet &p_set) { HashSetTestAccess::force_state(p_set, 2, 4); },
+				"occupied == _count" },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.damage);
+		SlotSet set;
+		set.insert(SlotKey{ 1, 5 });
+		set.insert(SlotKey{ 2, 5 });
+		set.insert(SlotKey{ 3, 6 });
+		ASSERT_EQ(HashSetTestAccess::slot_of_index(set, 2), 7u);
+		set._validate();
+		EXPECT_DEATH(
+				{
+					c.harm(set);
+					set._validate();
+				},
+				testing::HasSubstr(std::string("FATAL: Invariant \"") + c.broken + "\" is broken."));
+	}
+#endif
 }
 
 } // namespace

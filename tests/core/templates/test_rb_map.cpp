@@ -51,108 +51,16 @@ TreeView view_of(const M &p_tree) {
 	return v;
 }
 
+// Makes the record count one element more than the tree holds.
+template <typename M>
+void miscount(M &p_tree) {
+	TreeView v = view_of(p_tree);
+	v.size_cache++;
+	memcpy(static_cast<void *>(&p_tree), &v, sizeof(v));
+}
+
 NodeView *shared_nil() {
 	return reinterpret_cast<NodeView *>(SharedNilNode::get());
-}
-
-std::string check_nil() {
-	const NodeView *nil = shared_nil();
-	if (nil->color != BLACK || nil->left != nil || nil->right != nil || nil->parent != nil) {
-		return "the shared nil node was written";
-	}
-	return "";
-}
-
-int key_of(const RBMap<int, int>::Element *p_e) {
-	return p_e->key();
-}
-int key_of(const RBSet<int>::Element *p_e) {
-	return p_e->get();
-}
-
-// Walks a subtree: parent links, colours, equal black heights; collects the
-// elements in order. Answers the black height (the nil node counting one).
-int walk(const NodeView *p_node, const NodeView *p_parent, int p_depth, int &r_max_depth, std::vector<const NodeView *> &r_inorder, std::string &r_err) {
-	const NodeView *nil = shared_nil();
-	if (p_node == nil) {
-		r_max_depth = std::max(r_max_depth, p_depth);
-		return 1;
-	}
-	if (p_node == nullptr) {
-		r_err = "a null child link";
-		return 0;
-	}
-	if (p_node->parent != p_parent) {
-		r_err = "a wrong parent link";
-	}
-	if (p_node->color != RED && p_node->color != BLACK) {
-		r_err = "a colour that is neither red nor black";
-	}
-	if (p_node->color == RED && (p_node->left->color != BLACK || p_node->right->color != BLACK)) {
-		r_err = "a red element with a red child";
-	}
-	int lh = walk(p_node->left, p_node, p_depth + 1, r_max_depth, r_inorder, r_err);
-	r_inorder.push_back(p_node);
-	int rh = walk(p_node->right, p_node, p_depth + 1, r_max_depth, r_inorder, r_err);
-	if (lh != rh) {
-		r_err = "unequal black heights";
-	}
-	return lh + (p_node->color == BLACK ? 1 : 0);
-}
-
-// Every invariant of a finished operation; empty when all hold.
-template <typename M>
-std::string check_tree(const M &p_tree) {
-	using E = typename M::Element;
-	std::string err = check_nil();
-	if (!err.empty()) {
-		return err;
-	}
-	TreeView v = view_of(p_tree);
-	if (v.nil != shared_nil()) {
-		return "the tree does not use the shared nil node";
-	}
-	if (!v.root) {
-		if (v.size_cache != 0 || p_tree.front() != nullptr) {
-			return "a rootless tree that counts elements";
-		}
-		return "";
-	}
-	const NodeView *sentinel = v.root;
-	if (sentinel->color != BLACK || sentinel->right != v.nil || sentinel->parent != v.nil || sentinel->next || sentinel->prev) {
-		return "a damaged root sentinel";
-	}
-	if (sentinel->left == v.nil) {
-		return "a root sentinel left behind by an empty tree";
-	}
-	if (sentinel->left->color != BLACK) {
-		return "a red tree root";
-	}
-	std::vector<const NodeView *> inorder;
-	int max_depth = 0;
-	walk(sentinel->left, sentinel, 1, max_depth, inorder, err);
-	if (!err.empty()) {
-		return err;
-	}
-	const int n = int(inorder.size());
-	if (n != v.size_cache || n != p_tree.size()) {
-		return "the count differs from the elements in the tree";
-	}
-	if (max_depth > 2 * std::log2(double(n) + 1.0) + 1e-9) {
-		return "the tree is higher than the red-black bound";
-	}
-	if (reinterpret_cast<const NodeView *>(p_tree.front()) != inorder[0]) {
-		return "front() is not the least element";
-	}
-	for (int i = 0; i < n; i++) {
-		if (inorder[i]->prev != (i > 0 ? inorder[i - 1] : nullptr) || inorder[i]->next != (i + 1 < n ? inorder[i + 1] : nullptr)) {
-			return "the next/prev chain differs from the tree order";
-		}
-		if (i > 0 && !(key_of(reinterpret_cast<const E *>(inorder[i - 1])) < key_of(reinterpret_cast<const E *>(inorder[i])))) {
-			return "keys out of order";
-		}
-	}
-	return "";
 }
 
 std::vector<int> keys(const RBMap<int, int> &p_map) {
@@ -192,7 +100,7 @@ struct Greater {
 
 TEST(RBMap, InsertFindAndIterateInKeyOrder) {
 	RBMap<int, int> m = make_map({ 50, 20, 80, 10, 30, 70, 90, 60, -5 });
-	EXPECT_EQ(check_tree(m), "");
+	m._validate();
 	EXPECT_EQ(m.size(), 9);
 	EXPECT_FALSE(m.is_empty());
 	EXPECT_THAT(keys(m), ElementsAre(-5, 10, 20, 30, 50, 60, 70, 80, 90));
@@ -233,7 +141,7 @@ TEST(RBMap, InsertingAPresentKeyReplacesTheValueInPlace) {
 	EXPECT_EQ(e->value(), 33);
 	EXPECT_EQ(m.size(), 5);
 	EXPECT_THAT(keys(m), ElementsAre(1, 3, 4, 5, 8));
-	EXPECT_EQ(check_tree(m), "");
+	m._validate();
 }
 
 TEST(RBMap, ErasingAnElementWithTwoChildrenMovesNoOtherElement) {
@@ -261,7 +169,7 @@ TEST(RBMap, ErasingAnElementWithTwoChildrenMovesNoOtherElement) {
 		const RBMap<int, int>::Element *successor = m.find(victim)->next();
 
 		m.erase(victim);
-		EXPECT_EQ(check_tree(m), "");
+		m._validate();
 		EXPECT_EQ(m.find(victim), nullptr);
 		EXPECT_EQ(m.size(), 30);
 		addresses.erase(victim);
@@ -300,12 +208,12 @@ TEST(RBMap, ErasingTheOnlyEntryLeavesTheMapRootless) {
 	m.insert(6, 60);
 	EXPECT_NE(view_of(m).root, nullptr);
 	EXPECT_THAT(keys(m), ElementsAre(6));
-	EXPECT_EQ(check_tree(m), "");
+	m._validate();
 
 	m.clear();
 	EXPECT_EQ(view_of(m).root, nullptr);
 	m.clear();
-	EXPECT_EQ(check_tree(m), "");
+	m._validate();
 }
 
 TEST(RBMap, WritableSubscriptInsertsADefaultValueOnlyWhenMissing) {
@@ -324,7 +232,7 @@ TEST(RBMap, WritableSubscriptInsertsADefaultValueOnlyWhenMissing) {
 	EXPECT_EQ(ref, 0);
 	EXPECT_EQ(m.size(), 2);
 	EXPECT_THAT(keys(m), ElementsAre(1, 3));
-	EXPECT_EQ(check_tree(m), "");
+	m._validate();
 }
 
 TEST(RBMapDeathTest, ReadOnlySubscriptNeedsThePresentKey) {
@@ -345,7 +253,7 @@ TEST(RBMap, CopiesHoldTheSameEntriesAndShareNothing) {
 	target = source; // The previous entries are discarded.
 	EXPECT_THAT(keys(target), ElementsAre(1, 2, 3, 4, 5, 6, 7));
 	EXPECT_EQ(target.find(6)->value(), 60);
-	EXPECT_EQ(check_tree(target), "");
+	target._validate();
 	EXPECT_NE(view_of(target).root, view_of(source).root);
 
 	target.erase(4);
@@ -362,7 +270,7 @@ TEST(RBMap, CopiesHoldTheSameEntriesAndShareNothing) {
 
 	RBMap<int, int> copy(source);
 	EXPECT_THAT(keys(copy), ElementsAre(1, 2, 3, 4, 5, 6, 7));
-	EXPECT_EQ(check_tree(copy), "");
+	copy._validate();
 }
 
 TEST(RBMap, MonotoneInsertionAndErasureStayBalanced) {
@@ -378,11 +286,11 @@ TEST(RBMap, MonotoneInsertionAndErasureStayBalanced) {
 			RBMap<int, int> m;
 			for (int i = 0; i < N; i++) {
 				m.insert(c.insert_ascending ? i : N - 1 - i, i);
-				ASSERT_EQ(check_tree(m), "") << "after inserting " << i + 1;
+				m._validate();
 			}
 			for (int i = 0; i < N; i++) {
 				m.erase(c.erase_ascending ? i : N - 1 - i);
-				ASSERT_EQ(check_tree(m), "") << "after erasing " << i + 1;
+				m._validate();
 			}
 			EXPECT_EQ(view_of(m).root, nullptr);
 		});
@@ -419,7 +327,7 @@ TEST(RBMap, RandomOperationsOnMapsAndSetsKeepEveryInvariant) {
 					m = maps[1 - which];
 					ref_maps[which] = ref_maps[1 - which];
 				}
-				ASSERT_EQ(check_tree(m), "") << "step " << step;
+				m._validate();
 			} else {
 				RBSet<int> &s = sets[which];
 				if (op < 5) {
@@ -432,7 +340,7 @@ TEST(RBMap, RandomOperationsOnMapsAndSetsKeepEveryInvariant) {
 					s.clear();
 					ref_sets[which].clear();
 				}
-				ASSERT_EQ(check_tree(s), "") << "step " << step;
+				s._validate();
 			}
 		}
 	});
@@ -450,7 +358,8 @@ TEST(RBMap, RandomOperationsOnMapsAndSetsKeepEveryInvariant) {
 		}
 		EXPECT_THAT(got_set, ElementsAreArray(ref_sets[i].begin(), ref_sets[i].end()));
 	}
-	EXPECT_EQ(check_nil(), "");
+	// The walker checks the shared nil node first, whatever the tree.
+	sets[0]._validate();
 }
 
 class RBMapTracked : public TrackedTest {};
@@ -486,4 +395,74 @@ TEST_F(RBMapTracked, ValuesAndTheRootSentinelAreDestroyedOnce) {
 		RBMap<int, Tracked> copy = m;
 		copy[6] = Tracked(60);
 	}
+}
+
+// Each kind of damage stops the walker at the promise it breaks. The damage
+// is done inside the death statement, so this process's trees (and the
+// shared nil node) stay whole.
+TEST(RBMapDeathTest, ValidateStopsAtTheBrokenPromise) {
+#ifndef VL_INVARIANTS_ENABLED
+	GTEST_SKIP() << "this build does not check invariants";
+#else
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	typedef RBMap<int, int> Map;
+	struct Case {
+		const char *damage;
+		void (*harm)(Map &);
+		const char *broken;
+	};
+	static const auto node = [](Map &p_map, int p_key) { return reinterpret_cast<NodeView *>(p_map.find(p_key)); };
+	// Keys 1 to 4 make black 2 the root, with black 1 and black 3 below it
+	// and red 4 right of 3.
+	const Case cases[] = {
+		{ "the shared nil node written",
+				[](Map &p_map) { shared_nil()->left = node(p_map, 1); },
+				"nil->_color == BLACK && nil->_left == nil && nil->_right == nil && nil->_parent == nil" },
+		{ "a red tree root",
+				[](Map &p_map) { node(p_map, 2)->color = RED; },
+				"root->_left->_color == BLACK" },
+		{ "a colour that is neither red nor black",
+				[](Map &p_map) { node(p_map, 1)->color = 7; },
+				"p_node->_color == RED || p_node->_color == BLACK" },
+		{ "a red element with a red child",
+				[](Map &p_map) { node(p_map, 3)->color = RED; },
+				"p_node->_color == BLACK || (p_node->_left->_color == BLACK && p_node->_right->_color == BLACK)" },
+		{ "unequal black heights",
+				[](Map &p_map) { node(p_map, 4)->color = BLACK; },
+				"left_height == right_height" },
+		{ "a wrong parent link",
+				[](Map &p_map) { node(p_map, 4)->parent = node(p_map, 1); },
+				"p_node->_parent == p_parent" },
+		{ "a chain that skips an element",
+				[](Map &p_map) { node(p_map, 1)->next = node(p_map, 3); },
+				"r_last->_next == p_node" },
+		{ "a count that is not the number of elements",
+				[](Map &p_map) { miscount(p_map); },
+				"visited == p_tree._data._size_cache" },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.damage);
+		Map map = make_map({ 1, 2, 3, 4 });
+		ASSERT_EQ(view_of(map).root->left, node(map, 2));
+		ASSERT_EQ(node(map, 4)->color, RED);
+		map._validate();
+		EXPECT_DEATH(
+				{
+					c.harm(map);
+					map._validate();
+				},
+				testing::HasSubstr(std::string("FATAL: Invariant \"") + c.broken + "\" is broken."));
+	}
+
+	// An ordered set runs the same walker.
+	RBSet<int> set;
+	set.insert(1);
+	set._validate();
+	EXPECT_DEATH(
+			{
+				miscount(set);
+				set._validate();
+			},
+			testing::HasSubstr("FATAL: Invariant \"visited == p_tree._data._size_cache\" is broken."));
+#endif
 }

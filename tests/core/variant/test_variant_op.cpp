@@ -49,10 +49,10 @@ TEST_F(VariantOperators, OutOfRangeCodesLeaveTheResultAlone) {
 			[&] { EXPECT_EQ(Variant::get_ptr_operator_evaluator(c.op, c.a, c.b), nullptr); },
 		};
 		for (const auto &lookup_fn : lookups) {
-			const auto reports = reports_of(lookup_fn);
-			ASSERT_EQ(reports.size(), 1u);
-			EXPECT_NE(reports[0].find(c.index_name), std::string::npos) << reports[0];
-			EXPECT_NE(reports[0].find(c.op == Variant::OP_MAX ? "Variant::OP_MAX" : "Variant::VARIANT_MAX"), std::string::npos) << reports[0];
+			const auto lookup_reports = reports_of(lookup_fn);
+			ASSERT_EQ(lookup_reports.size(), 1u);
+			EXPECT_NE(lookup_reports[0].find(c.index_name), std::string::npos) << lookup_reports[0];
+			EXPECT_NE(lookup_reports[0].find(c.op == Variant::OP_MAX ? "Variant::OP_MAX" : "Variant::VARIANT_MAX"), std::string::npos) << lookup_reports[0];
 		}
 	}
 }
