@@ -1,6 +1,8 @@
 #include "core/os/os.h"
 
 #include "core/config/engine.h"
+#include "core/config/project_settings.h"
+#include "core/io/dir_access.h"
 #include "core/io/logger.h"
 #include "core/os/memory.h"
 #include "core/os/midi_driver.h"
@@ -125,9 +127,18 @@ String OS::get_temp_dir() const {
 }
 
 String OS::get_user_data_dir() const {
-	// The three settings are read from the project's settings store; until
-	// the engine has one, none of them is set.
-	return _user_data_dir_from(String(), false, String());
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	if (settings == nullptr) {
+		return _user_data_dir_from(String(), false, String());
+	}
+	// A setting that is not there names nothing (rather than "<null>").
+	const auto text_of = [settings](const char *p_name) {
+		const Variant value = settings->get_setting_with_override(p_name);
+		return value.get_type() == Variant::NIL ? String() : String(value);
+	};
+	return _user_data_dir_from(text_of("application/config/name"),
+			settings->get_setting_with_override("application/config/use_custom_user_dir").booleanize(),
+			text_of("application/config/custom_user_dir_name"));
 }
 
 Error OS::get_entropy(uint8_t *r_buffer, int p_bytes) {
@@ -301,6 +312,15 @@ Error OS::shell_open(const String &p_uri) {
 	return ERR_UNAVAILABLE;
 }
 
+Error OS::shell_show_in_file_manager(String p_path, bool p_open_folder) {
+	(void)p_open_folder;
+	p_path = p_path.trim_prefix("file://");
+	if (!DirAccess::dir_exists_absolute(p_path)) {
+		p_path = p_path.get_base_dir();
+	}
+	return shell_open(String("file://") + p_path);
+}
+
 Error OS::set_current_dir(const String &p_dir) {
 	(void)p_dir;
 	return ERR_CANT_OPEN;
@@ -400,6 +420,11 @@ String OS::get_user_data_dir_for(const String &p_user_dir) const {
 	return ".";
 }
 
+String OS::get_resource_dir() const {
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	return settings ? settings->get_resource_path() : String();
+}
+
 String OS::get_system_dir(SystemDir p_dir, bool p_shared_storage) const {
 	(void)p_dir;
 	(void)p_shared_storage;
@@ -474,9 +499,9 @@ bool OS::has_feature(const String &p_feature) {
 	if (_has_server_feature_callback && _has_server_feature_callback(p_feature)) {
 		return true;
 	}
-	// The project's custom feature tags decide last; they come with the
-	// project's settings, which the engine does not have yet.
-	return false;
+	// The project's custom feature tags decide last.
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	return settings != nullptr && settings->has_custom_feature(p_feature);
 }
 
 String OS::get_locale_language() const {
@@ -522,6 +547,22 @@ String OS::_user_data_dir_from(const String &p_app_name, bool p_use_custom_dir, 
 		return get_user_data_dir_for(custom_dir);
 	}
 	return get_user_data_dir_for(get_engine_dir_name().path_join("app_userdata").path_join(appname));
+}
+
+void OS::ensure_user_data_dir() {
+	const String dd = get_user_data_dir();
+	if (DirAccess::can_change_into(dd)) {
+		return;
+	}
+	Ref<DirAccess> da = DirAccess::create(DirAccess::ACCESS_FILESYSTEM);
+	ERR_FAIL_COND(da.is_null());
+	const Error err = da->make_dir_recursive(dd);
+	ERR_FAIL_COND_MSG(err != OK, vformat("Error attempting to create data dir: %s.", dd));
+}
+
+void OS::remove_recovery_lock() {
+	// A missing file is not an error.
+	DirAccess::remove_absolute(get_user_data_dir().path_join(".recovery_mode_lock"));
 }
 
 void OS::set_restart_on_exit(bool p_restart, const List<String> &p_restart_arguments) {

@@ -62,6 +62,10 @@ public:
 	// Microseconds since start-up.
 	virtual uint64_t get_ticks_usec() const;
 
+	// Fills the buffer with cryptographically strong random bytes. Only
+	// platforms have a source: the base answers ERR_UNAVAILABLE.
+	virtual Error get_entropy(uint8_t *r_buffer, int p_bytes);
+
 	// A calendar reading of the system clock.
 	struct DateTime {
 		int64_t year = 0;
@@ -91,10 +95,6 @@ public:
 	// "application/config/name", "application/config/use_custom_user_dir"
 	// and "application/config/custom_user_dir_name".
 	virtual String get_user_data_dir() const;
-
-	// Fills the buffer with cryptographically strong random bytes. Only
-	// platforms have a source: the base answers ERR_UNAVAILABLE.
-	virtual Error get_entropy(uint8_t *r_buffer, int p_bytes);
 
 	// Code-page conversions. Only platforms with code pages convert; the base
 	// knows no encodings and gives empty results.
@@ -202,6 +202,9 @@ public:
 	virtual int get_process_exit_code(const ProcessID &p_pid) const;
 
 	virtual Error shell_open(const String &p_uri);
+	// Opens the folder of the path (the path itself when it is a folder)
+	// through shell_open.
+	virtual Error shell_show_in_file_manager(String p_path, bool p_open_folder = true);
 	virtual Error set_current_dir(const String &p_dir);
 	virtual String get_current_dir() const { return "."; }
 	virtual bool has_environment(const String &p_var) const;
@@ -250,6 +253,8 @@ public:
 	virtual String get_bundle_icon_path() const { return String(); }
 	// The user data folder of a named folder.
 	virtual String get_user_data_dir_for(const String &p_user_dir) const;
+	// The project's folder, as project loading located it.
+	virtual String get_resource_dir() const;
 	virtual String get_system_dir(SystemDir p_dir, bool p_shared_storage = true) const;
 	virtual String expand_home_path(const String &p_path) const { return p_path; }
 	virtual Error move_to_trash(const String &p_path);
@@ -286,6 +291,11 @@ public:
 	// The name cleaned for use as a folder name; with p_allow_paths it may
 	// keep "/" separators.
 	String make_safe_dir_name(const String &p_name, bool p_allow_paths = false) const;
+	// Creates the user data folder with its parents unless it exists. The
+	// start-up calls it once the project's settings are loaded.
+	void ensure_user_data_dir();
+	// Deletes ".recovery_mode_lock" in the user data folder, if present.
+	void remove_recovery_lock();
 
 	void set_delta_smoothing(bool p_enabled) { _delta_smoothing_enabled = p_enabled; }
 	bool is_delta_smoothing_enabled() const { return _delta_smoothing_enabled; }

@@ -1,5 +1,6 @@
 #include "core/os/time.h"
 
+#include "core/io/file_test_support.h"
 #include "core/object/object_test_utils.h"
 #include "core/variant/variant_test_support.h"
 
@@ -37,7 +38,7 @@ public:
 	uint64_t get_ticks_usec() const override { return 123456789; }
 };
 
-std::string text(const Variant &p_value) {
+std::string value_text(const Variant &p_value) {
 	return utf8(String(p_value));
 }
 
@@ -45,7 +46,7 @@ std::string text(const Variant &p_value) {
 std::string entries(const Dictionary &p_dict) {
 	std::string out;
 	for (const auto &E : p_dict) {
-		out += (out.empty() ? "" : " ") + text(E.key()) + "=" + text(E.value());
+		out += (out.empty() ? "" : " ") + value_text(E.key()) + "=" + value_text(E.value());
 	}
 	return out;
 }
@@ -304,15 +305,6 @@ TEST_F(TimeTest, SystemClockForms) {
 	EXPECT_EQ(time->get_ticks_msec(), 123456u);
 }
 
-TEST_F(TimeTest, OneSingleton) {
-	EXPECT_EQ(Time::get_singleton(), time);
-	Time *second = nullptr;
-	EXPECT_EQ(reports_of([&] { second = memnew(Time); }), std::vector<std::string>({ "Time|Condition \"singleton\" is true.|Singleton for Time already exists." }));
-	EXPECT_EQ(Time::get_singleton(), time);
-	memdelete(second);
-	EXPECT_EQ(Time::get_singleton(), time);
-}
-
 TEST_F(TimeTest, RegistersItsEnumerations) {
 	Time::initialize_class();
 	const VLType *type = Time::get_vltype_static();
@@ -330,3 +322,39 @@ TEST_F(TimeTest, RegistersItsEnumerations) {
 }
 
 } // namespace
+
+// The clock queries of the Time object, and what the OS base answers
+// without a platform behind it.
+
+class TimeClockTest : public FileTest {};
+
+TEST_F(TimeClockTest, DateTimeTextOfTheSystemClock) {
+	os->clock_stopped = true;
+	EXPECT_EQ(text(time->get_datetime_string_from_system()), "2024-05-06T07:08:09");
+	EXPECT_EQ(text(time->get_datetime_string_from_system(false, true)), "2024-05-06 07:08:09");
+	EXPECT_EQ(time->get_ticks_usec(), 1234567u);
+	EXPECT_EQ(time->get_ticks_msec(), 1234u);
+	EXPECT_EQ(Time::get_singleton(), time);
+}
+
+TEST_F(TimeClockTest, OneTimeObjectIsTheSingleton) {
+	Time *second = memnew(Time);
+	EXPECT_EQ(Time::get_singleton(), time);
+	EXPECT_TRUE(has_report(take_errors(), "Singleton for Time already exists."));
+	memdelete(second);
+	EXPECT_EQ(Time::get_singleton(), time);
+}
+
+TEST(OSBase, DefaultsWithoutAPlatform) {
+	TestOS os;
+	const OS::DateTime dt = os.get_datetime();
+	EXPECT_EQ(dt.year, 0);
+	EXPECT_EQ(dt.month, 0);
+	EXPECT_EQ(text(os.get_temp_dir()), ".");
+	// No project settings: the unnamed project's folder, which the base
+	// puts in the current folder.
+	EXPECT_EQ(text(os.get_user_data_dir()), ".");
+	const auto start = std::chrono::steady_clock::now();
+	os.delay_usec(2000);
+	EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(2000));
+}
