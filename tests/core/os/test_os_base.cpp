@@ -1,6 +1,7 @@
 #include "core/os/os.h"
 
 #include "core/config/engine.h"
+#include "core/io/file_test_support.h"
 #include "core/os/midi_driver.h"
 #include "core/variant/dictionary.h"
 #include "core/variant/variant_test_support.h"
@@ -334,6 +335,74 @@ TEST(OSBase, HonestDefaults) {
 	testing::internal::CaptureStderr();
 	os.alert("Something broke", "Oops");
 	EXPECT_EQ(testing::internal::GetCapturedStderr(), "Oops: Something broke\n");
+}
+
+// The user data folder on disk, and the file manager request.
+class OSFolders : public FileTest {};
+
+TEST_F(OSFolders, EnsureUserDataDirCreatesTheFolderOnce) {
+	os->user_data_dir = path("users/one/data");
+	os->ensure_user_data_dir();
+	EXPECT_TRUE(std::filesystem::is_directory(native("users/one/data")));
+	write_bytes("users/one/data/keep.txt", "kept");
+	os->ensure_user_data_dir();
+	EXPECT_EQ(read_bytes("users/one/data/keep.txt"), "kept");
+	EXPECT_TRUE(take_errors().empty());
+
+	// A file stands where a parent folder should be: reported, and the
+	// start-up goes on.
+	write_bytes("blocker", "x");
+	os->user_data_dir = path("blocker/data");
+	take_errors();
+	os->ensure_user_data_dir();
+	ASSERT_FALSE(reports->conditions.empty());
+	EXPECT_EQ(reports->conditions.back(), "Condition \"err != OK\" is true.");
+	EXPECT_EQ(reports->errors.back(), "E:ensure_user_data_dir|Error attempting to create data dir: " + text(path("blocker/data")) + ".");
+	EXPECT_FALSE(std::filesystem::exists(native("blocker/data")));
+}
+
+TEST_F(OSFolders, RemoveRecoveryLock) {
+	os->user_data_dir = dir;
+	write_bytes(".recovery_mode_lock", "");
+	os->remove_recovery_lock();
+	EXPECT_FALSE(native_exists(".recovery_mode_lock"));
+	// Nothing to remove is not a failure.
+	os->remove_recovery_lock();
+	EXPECT_FALSE(native_exists(".recovery_mode_lock"));
+	EXPECT_TRUE(take_errors().empty());
+}
+
+TEST_F(OSFolders, ResourceDirIsTheProjectFolder) {
+	EXPECT_EQ(text(os->get_resource_dir()), "");
+	TestProjectSettings *settings = memnew(TestProjectSettings);
+	settings->set_resource_path(dir);
+	EXPECT_EQ(os->get_resource_dir(), dir);
+	// The store has no custom feature tags yet.
+	EXPECT_FALSE(os->has_feature("my_custom_tag"));
+	memdelete(settings);
+}
+
+// Records what shell_open is asked to open.
+class ShellOS : public TestOS {
+public:
+	std::vector<std::string> opened;
+	Error shell_open(const String &p_uri) override {
+		opened.push_back(utf8(p_uri));
+		return OK;
+	}
+};
+
+TEST_F(OSFolders, ShowInFileManagerOpensTheFolder) {
+	write_bytes("save.dat", "x");
+	std::filesystem::create_directories(native("folder"));
+	ShellOS shell;
+	EXPECT_EQ(shell.shell_show_in_file_manager(path("folder")), OK);
+	EXPECT_EQ(shell.shell_show_in_file_manager(String("file://") + path("save.dat")), OK);
+	EXPECT_EQ(shell.shell_show_in_file_manager(path("missing/file.txt"), false), OK);
+	EXPECT_EQ(shell.opened, std::vector<std::string>({ "file://" + text(path("folder")), "file://" + text(dir), "file://" + text(path("missing")) }));
+
+	// The base has no shell.
+	EXPECT_EQ(os->shell_show_in_file_manager(dir), ERR_UNAVAILABLE);
 }
 
 } // namespace
