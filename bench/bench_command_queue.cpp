@@ -72,31 +72,33 @@ void run_producers(Counter &p_counter, PostFn p_post, DrainFn p_drain) {
 	}
 }
 
-void BM_CommandQueueMT_PostAndDrain(benchmark::State &p_state) {
-	CommandQueueMT queue;
+// One iteration: the producers post, the main thread drains until all ran.
+template <typename PostFn, typename DrainFn>
+void post_and_drain(benchmark::State &p_state, PostFn p_post, DrainFn p_drain) {
 	for (auto _ : p_state) {
 		Counter counter;
 		run_producers(
-				counter,
-				[&](int64_t p_value, int32_t p_weight) { queue.post(&counter, &Counter::add, p_value, p_weight); },
-				[&] { queue.drain(); });
+				counter, [&](int64_t p_value, int32_t p_weight) { p_post(counter, p_value, p_weight); }, p_drain);
 		benchmark::DoNotOptimize(counter.sum);
 	}
 	p_state.SetItemsProcessed(p_state.iterations() * TOTAL);
+}
+
+void BM_CommandQueueMT_PostAndDrain(benchmark::State &p_state) {
+	CommandQueueMT queue;
+	post_and_drain(
+			p_state,
+			[&](Counter &p_counter, int64_t p_value, int32_t p_weight) { queue.post(&p_counter, &Counter::add, p_value, p_weight); },
+			[&] { queue.drain(); });
 }
 BENCHMARK(BM_CommandQueueMT_PostAndDrain)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_StdMutexDequeFunction_PostAndDrain(benchmark::State &p_state) {
 	StdFunctionQueue queue;
-	for (auto _ : p_state) {
-		Counter counter;
-		run_producers(
-				counter,
-				[&](int64_t p_value, int32_t p_weight) { queue.post([&counter, p_value, p_weight] { counter.add(p_value, p_weight); }); },
-				[&] { queue.drain(); });
-		benchmark::DoNotOptimize(counter.sum);
-	}
-	p_state.SetItemsProcessed(p_state.iterations() * TOTAL);
+	post_and_drain(
+			p_state,
+			[&](Counter &p_counter, int64_t p_value, int32_t p_weight) { queue.post([&p_counter, p_value, p_weight] { p_counter.add(p_value, p_weight); }); },
+			[&] { queue.drain(); });
 }
 BENCHMARK(BM_StdMutexDequeFunction_PostAndDrain)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -55,6 +55,30 @@ bool wait_until(F p_done) {
 	return true;
 }
 
+// Drains the queue on a thread of its own until destroyed, as a server's
+// pump task would.
+class DrainingThread {
+	CommandQueueMT *_queue;
+	std::atomic<bool> _stop{ false };
+	Thread _thread;
+
+	static void _run(void *p_self) {
+		DrainingThread *self = static_cast<DrainingThread *>(p_self);
+		while (!self->_stop.load()) {
+			self->_queue->drain();
+			std::this_thread::yield();
+		}
+	}
+
+public:
+	explicit DrainingThread(CommandQueueMT &p_queue) :
+			_queue(&p_queue) { _thread.start(&DrainingThread::_run, this); }
+	~DrainingThread() {
+		_stop = true;
+		_thread.wait_to_finish();
+	}
+};
+
 // The target of the posted calls: records what ran, in order.
 struct Recorder {
 	std::vector<std::string> log;
@@ -225,25 +249,12 @@ TEST_F(TrackedTest, CommandQueueMTArgumentsAreHandedOverAsTheParameterTakesThem)
 	EXPECT_EQ(items.size(), 3);
 }
 
-TEST(CommandQueueMT, FetchedResultsReplaceTheProducersValue) {
+TEST(CommandQueueMTThreads, FetchedResultsReplaceTheProducersValue) {
 	CommandQueueMT queue;
 	Taker target;
 	// Fetching on the draining thread itself would wait forever, so the
-	// drain runs on a helper thread.
-	std::atomic<bool> stop{ false };
-	struct Consumer {
-		CommandQueueMT *queue;
-		std::atomic<bool> *stop;
-	} consumer = { &queue, &stop };
-	Thread thread;
-	thread.start([](void *p_data) {
-		Consumer &c = *static_cast<Consumer *>(p_data);
-		while (!c.stop->load()) {
-			c.queue->drain();
-			std::this_thread::yield();
-		}
-	},
-			&consumer);
+	// drain runs on a thread of its own.
+	DrainingThread *consumer = new DrainingThread(queue);
 
 	Variant result = String("old value");
 	queue.post_and_fetch(&target, &Taker::make, &result, 0);
@@ -258,8 +269,7 @@ TEST(CommandQueueMT, FetchedResultsReplaceTheProducersValue) {
 	EXPECT_EQ(size, 2);
 	queue.barrier();
 
-	stop = true;
-	thread.wait_to_finish();
+	delete consumer;
 	const Access::State idle = Access::state(queue);
 	EXPECT_EQ(idle.waits_done, 0u);
 	EXPECT_EQ(idle.waits_queued, 0u);
@@ -320,20 +330,7 @@ TEST(CommandQueueMTThreads, ResultsAcrossThreads) {
 		int id;
 		int wrong;
 	};
-	std::atomic<bool> stop{ false };
-	struct Consumer {
-		CommandQueueMT *queue;
-		std::atomic<bool> *stop;
-	} consumer = { &queue, &stop };
-	Thread consumer_thread;
-	consumer_thread.start([](void *p_data) {
-		Consumer &c = *static_cast<Consumer *>(p_data);
-		while (!c.stop->load()) {
-			c.queue->drain();
-			std::this_thread::yield();
-		}
-	},
-			&consumer);
+	DrainingThread *consumer = new DrainingThread(queue);
 
 	Producer producers[PRODUCERS];
 	Thread threads[PRODUCERS];
@@ -355,8 +352,7 @@ TEST(CommandQueueMTThreads, ResultsAcrossThreads) {
 	for (Thread &thread : threads) {
 		thread.wait_to_finish();
 	}
-	stop = true;
-	consumer_thread.wait_to_finish();
+	delete consumer;
 	queue.drain();
 
 	for (int p = 0; p < PRODUCERS; p++) {
