@@ -1,6 +1,7 @@
 #include "core/math/triangle_mesh.h"
 
 #include "core/math/basis.h"
+#include "core/object/class_db.h"
 #include "core/templates/hash_map.h"
 
 #include <algorithm>
@@ -455,4 +456,45 @@ void TriangleMesh::get_indices(Vector<int32_t> *r_index_array) const {
 			w[i * 3 + j] = r[i].indices[j];
 		}
 	}
+}
+
+// Script forms
+
+bool TriangleMesh::create_from_faces(const Vector<Vector3> &p_faces) {
+	create(p_faces);
+	return valid;
+}
+
+// A hit as scripts see it; the surface index is not part of it.
+static Dictionary hit_dictionary(bool p_hit, const Vector3 &p_point, const Vector3 &p_normal, int32_t p_face_index) {
+	Dictionary result;
+	if (p_hit) {
+		result["position"] = p_point;
+		result["normal"] = p_normal;
+		result["face_index"] = p_face_index;
+	}
+	return result;
+}
+
+Dictionary TriangleMesh::intersect_segment_dictionary(const Vector3 &p_begin, const Vector3 &p_end) const {
+	Vector3 point;
+	Vector3 normal;
+	int32_t face_index = -1;
+	const bool hit = intersect_segment(p_begin, p_end, point, normal, nullptr, &face_index);
+	return hit_dictionary(hit, point, normal, face_index);
+}
+
+Dictionary TriangleMesh::intersect_ray_dictionary(const Vector3 &p_begin, const Vector3 &p_dir) const {
+	Vector3 point;
+	Vector3 normal;
+	int32_t face_index = -1;
+	const bool hit = intersect_ray(p_begin, p_dir, point, normal, nullptr, &face_index);
+	return hit_dictionary(hit, point, normal, face_index);
+}
+
+void TriangleMesh::_bind_methods() {
+	ClassDB::bind_method("create_from_faces", &TriangleMesh::create_from_faces);
+	ClassDB::bind_method("get_faces", &TriangleMesh::get_face_vertices);
+	ClassDB::bind_method("intersect_segment", &TriangleMesh::intersect_segment_dictionary);
+	ClassDB::bind_method("intersect_ray", &TriangleMesh::intersect_ray_dictionary);
 }
