@@ -341,8 +341,8 @@ Object *ClassDB::_instantiate_internal(const StringName &p_class, bool p_notify_
 		const String name = p_class;
 		ERR_FAIL_NULL_V_MSG(ti, nullptr, "Cannot get class '" + name + "'.");
 		ERR_FAIL_COND_V_MSG(ti->disabled, nullptr, "Class '" + name + "' is disabled.");
-		if (ti->vlextension == nullptr || !ti->vlextension->instantiable_while_unexposed) {
-			ERR_FAIL_COND_V_MSG(p_exposed_only && !ti->exposed, nullptr, "Class '" + name + "' isn't exposed.");
+		if (p_exposed_only && (ti->vlextension == nullptr || !ti->vlextension->instantiable_while_unexposed)) {
+			ERR_FAIL_COND_V_MSG(!ti->exposed, nullptr, "Class '" + name + "' isn't exposed.");
 		}
 		ERR_FAIL_NULL_V_MSG(ti->creation_func, nullptr, "Class '" + name + "' or its base class cannot be instantiated.");
 	}
