@@ -30,7 +30,7 @@
 // The four forms: VLVIRTUAL (may be implemented), VLVIRTUAL_REQUIRED (a
 // missing implementation is reported once per process), and the _C forms of
 // both, whose dispatch function may be called from const methods.
-// VLVIRTUAL_OLDER_FORM(m_name, m_form, m_signature) declares an earlier
+// VLVIRTUAL_OLDER_FORM(m_name, m_form, signature) declares an earlier
 // signature of a virtual, tried through the extension only (see below).
 //
 // Generated members, for a virtual named _draw:
@@ -53,6 +53,7 @@
 // Threads: the dispatch runs on the calling thread and takes no lock; two
 // threads resolving one slot store the same answer.
 
+#include "core/object/method_info.h"
 #include "core/object/object.h"
 #include "core/object/script_language.h"
 #include "core/variant/bound_type_info.h"
@@ -156,7 +157,7 @@ struct VLVirtualDispatch<D, R(A...)> : VLVirtualDispatchBase {
 	static MethodInfo method_info() {
 		MethodInfo info;
 		info.name = D::NAME;
-		info.flags = METHOD_FLAG_VIRTUAL | (D::IS_CONST ? METHOD_FLAG_CONST : 0) | (D::REQUIRED ? METHOD_FLAG_VIRTUAL_REQUIRED : 0);
+		info.flags = uint32_t(METHOD_FLAG_VIRTUAL) | (D::IS_CONST ? uint32_t(METHOD_FLAG_CONST) : 0u) | (D::REQUIRED ? uint32_t(METHOD_FLAG_VIRTUAL_REQUIRED) : 0u);
 		if constexpr (HAS_RESULT) {
 			info.return_value = GetTypeInfo<R>::get_class_info();
 			info.return_value_metadata = bound_type_metadata<R>();
@@ -222,7 +223,7 @@ private:
 	static void _call_resolved(const Object *p_object, const StringName &p_name, uintptr_t p_slot, Result &r_ret, std::index_sequence<I...>, A... p_args) {
 		// Encoded copies live until the call returns; a handle among them
 		// holds its reference for that long.
-		const std::tuple<typename VLVirtualPtrValue<A>::Storage...> encoded(VLVirtualPtrValue<A>::encode(p_args)...);
+		[[maybe_unused]] const std::tuple<typename VLVirtualPtrValue<A>::Storage...> encoded(VLVirtualPtrValue<A>::encode(p_args)...);
 		const void *pointers[COUNT + 1] = { VLVirtualPtrValue<A>::address(std::get<I>(encoded))..., nullptr };
 		if constexpr (HAS_RESULT) {
 			typename VLVirtualPtrValue<Result>::Storage slot{};
@@ -247,30 +248,32 @@ bool vlvirtual_call(Object *p_object, uintptr_t &r_slot, P &&...p_args) {
 }
 
 // The declaration record: name, signature, flags and the place of the
-// declaration (for the report), and the per-process static state.
-#define VLVIRTUAL_RECORD_(m_record, m_name, m_signature, m_const, m_required, m_older_form, m_function) \
-	struct m_record {                                                                                    \
-		typedef m_signature Signature;                                                                   \
-		static constexpr const char *NAME = #m_name;                                                     \
-		static constexpr const char *CALL_FUNCTION = m_function;                                         \
-		static constexpr const char *SOURCE_FILE = __FILE__;                                                    \
-		static constexpr int SOURCE_LINE = __LINE__;                                                            \
-		static constexpr bool IS_CONST = m_const;                                                        \
-		static constexpr bool REQUIRED = m_required;                                                     \
-		static constexpr bool OLDER_FORM = m_older_form;                                                 \
-		static inline std::atomic<bool> reported{ false };                                               \
-		static const StringName &call_name() {                                                           \
-			static const StringName name(NAME, true);                                                    \
-			return name;                                                                                 \
-		}                                                                                                \
-		static const StringName &query_name() {                                                          \
-			static const StringName name(NAME, true);                                                    \
-			return name;                                                                                 \
-		}                                                                                                \
+// declaration (for the report), and the per-process static state. The
+// signature comes last, as the variadic part, because its argument list
+// holds commas.
+#define VLVIRTUAL_RECORD_(m_record, m_name, m_const, m_required, m_older_form, m_function, ...) \
+	struct m_record {                                                                            \
+		using Signature = __VA_ARGS__;                                                           \
+		static constexpr const char *NAME = #m_name;                                             \
+		static constexpr const char *CALL_FUNCTION = m_function;                                 \
+		static constexpr const char *SOURCE_FILE = __FILE__;                                     \
+		static constexpr int SOURCE_LINE = __LINE__;                                             \
+		static constexpr bool IS_CONST = m_const;                                                \
+		static constexpr bool REQUIRED = m_required;                                             \
+		static constexpr bool OLDER_FORM = m_older_form;                                         \
+		static inline std::atomic<bool> reported{ false };                                       \
+		static const StringName &call_name() {                                                   \
+			static const StringName name(NAME, true);                                            \
+			return name;                                                                         \
+		}                                                                                        \
+		static const StringName &query_name() {                                                  \
+			static const StringName name(NAME, true);                                            \
+			return name;                                                                         \
+		}                                                                                        \
 	}
 
-#define VLVIRTUAL_DECLARE_(m_name, m_signature, m_const, m_required, m_qualifier)                                                             \
-	VLVIRTUAL_RECORD_(_vlvirtual_##m_name##_declaration, m_name, m_signature, m_const, m_required, false, "_vlvirtual_" #m_name "_call");      \
+#define VLVIRTUAL_DECLARE_(m_name, m_const, m_required, m_qualifier, ...)                                                                     \
+	VLVIRTUAL_RECORD_(_vlvirtual_##m_name##_declaration, m_name, m_const, m_required, false, "_vlvirtual_" #m_name "_call", __VA_ARGS__);     \
 	mutable uintptr_t _vlvirtual_##m_name##_cache = 0;                                                                                       \
 	template <typename... P>                                                                                                                 \
 	bool _vlvirtual_##m_name##_call(P &&...p_args) m_qualifier {                                                                             \
@@ -284,10 +287,10 @@ bool vlvirtual_call(Object *p_object, uintptr_t &r_slot, P &&...p_args) {
 		return VLVirtualDispatch<_vlvirtual_##m_name##_declaration>::method_info();                                                          \
 	}
 
-#define VLVIRTUAL(m_name, m_signature) VLVIRTUAL_DECLARE_(m_name, m_signature, false, false, )
-#define VLVIRTUAL_REQUIRED(m_name, m_signature) VLVIRTUAL_DECLARE_(m_name, m_signature, false, true, )
-#define VLVIRTUAL_C(m_name, m_signature) VLVIRTUAL_DECLARE_(m_name, m_signature, true, false, const)
-#define VLVIRTUAL_C_REQUIRED(m_name, m_signature) VLVIRTUAL_DECLARE_(m_name, m_signature, true, true, const)
+#define VLVIRTUAL(m_name, ...) VLVIRTUAL_DECLARE_(m_name, false, false, , __VA_ARGS__)
+#define VLVIRTUAL_REQUIRED(m_name, ...) VLVIRTUAL_DECLARE_(m_name, false, true, , __VA_ARGS__)
+#define VLVIRTUAL_C(m_name, ...) VLVIRTUAL_DECLARE_(m_name, true, false, const, __VA_ARGS__)
+#define VLVIRTUAL_C_REQUIRED(m_name, ...) VLVIRTUAL_DECLARE_(m_name, true, true, const, __VA_ARGS__)
 
 // An older signature of the virtual m_name, told apart by m_form (any
 // identifier). It is tried through the extension only, with its own slot
@@ -305,8 +308,8 @@ bool vlvirtual_call(Object *p_object, uintptr_t &r_slot, P &&...p_args) {
 // name-based lookups are not handed it for the current form:
 //
 //     ClassDB::add_virtual_compatibility_method(get_class_static(), _vlvirtual__on_register_metadata_no_arguments_method_info());
-#define VLVIRTUAL_OLDER_FORM_DECLARE_(m_name, m_form, m_signature, m_const, m_qualifier)                                                                  \
-	VLVIRTUAL_RECORD_(_vlvirtual_##m_name##_##m_form##_declaration, m_name, m_signature, m_const, false, true, "_vlvirtual_" #m_name "_" #m_form "_call"); \
+#define VLVIRTUAL_OLDER_FORM_DECLARE_(m_name, m_form, m_const, m_qualifier, ...)                                                                           \
+	VLVIRTUAL_RECORD_(_vlvirtual_##m_name##_##m_form##_declaration, m_name, m_const, false, true, "_vlvirtual_" #m_name "_" #m_form "_call", __VA_ARGS__); \
 	mutable uintptr_t _vlvirtual_##m_name##_##m_form##_cache = 0;                                                                                       \
 	template <typename... P>                                                                                                                            \
 	bool _vlvirtual_##m_name##_##m_form##_call(P &&...p_args) m_qualifier {                                                                             \
@@ -317,5 +320,5 @@ bool vlvirtual_call(Object *p_object, uintptr_t &r_slot, P &&...p_args) {
 		return VLVirtualDispatch<_vlvirtual_##m_name##_##m_form##_declaration>::method_info();                                                          \
 	}
 
-#define VLVIRTUAL_OLDER_FORM(m_name, m_form, m_signature) VLVIRTUAL_OLDER_FORM_DECLARE_(m_name, m_form, m_signature, false, )
-#define VLVIRTUAL_OLDER_FORM_C(m_name, m_form, m_signature) VLVIRTUAL_OLDER_FORM_DECLARE_(m_name, m_form, m_signature, true, const)
+#define VLVIRTUAL_OLDER_FORM(m_name, m_form, ...) VLVIRTUAL_OLDER_FORM_DECLARE_(m_name, m_form, false, , __VA_ARGS__)
+#define VLVIRTUAL_OLDER_FORM_C(m_name, m_form, ...) VLVIRTUAL_OLDER_FORM_DECLARE_(m_name, m_form, true, const, __VA_ARGS__)
