@@ -362,6 +362,28 @@ Object *ClassDB::_instantiate_internal(const StringName &p_class, bool p_notify_
 	return object;
 }
 
+void ClassDB::set_object_extension_instance(Object *p_object, const StringName &p_class, void *p_instance) {
+	ERR_FAIL_NULL(p_object);
+	ClassRecord *ti;
+	{
+		Lock lock(READ);
+		ti = classes.get_or_null(p_class);
+		if (!_can_instantiate(ti)) {
+			const StringName *serving = compatibility_classes.get_or_null(p_class);
+			if (serving != nullptr) {
+				ti = classes.get_or_null(*serving);
+			}
+		}
+		const String name = p_class;
+		ERR_FAIL_NULL_MSG(ti, "Cannot get class '" + name + "'.");
+		ERR_FAIL_COND_MSG(ti->disabled, "Class '" + name + "' is disabled.");
+		ERR_FAIL_NULL_MSG(ti->vlextension, "Class '" + name + "' has no native extension.");
+	}
+	p_object->_extension = ti->vlextension;
+	p_object->_extension_instance = p_instance;
+	p_object->_cache_vltype();
+}
+
 Object *ClassDB::_instantiate_from_vlextension(ObjectVLExtension *p_extension, bool p_notify_postinitialize, bool p_take_initial_reference) {
 	void *userdata = p_extension->class_userdata;
 	if (p_take_initial_reference) {

@@ -162,6 +162,9 @@ public:
 	// holds one reference and releases it with unreference.
 	static Object *instantiate_referenced(const StringName &p_class);
 	static Object *instantiate_unexposed(const StringName &p_class);
+	// Ties a new object of an extension class to its library instance: the
+	// object answers with the extension class's name from then on.
+	static void set_object_extension_instance(Object *p_object, const StringName &p_class, void *p_instance);
 	// Through an extension class's creation callbacks; the lock is not held.
 	static Object *_instantiate_from_vlextension(ObjectVLExtension *p_extension, bool p_notify_postinitialize, bool p_take_initial_reference);
 
