@@ -465,31 +465,27 @@ bool TriangleMesh::create_from_faces(const Vector<Vector3> &p_faces) {
 	return valid;
 }
 
-// A hit as scripts see it; the surface index is not part of it.
-static Dictionary hit_dictionary(bool p_hit, const Vector3 &p_point, const Vector3 &p_normal, int32_t p_face_index) {
+// The closest hit of a query as scripts see it: "position", "normal" and
+// "face_index", or empty; the surface index is not part of it.
+Dictionary TriangleMesh::_hit_dictionary(Query p_query, const Vector3 &p_from, const Vector3 &p_towards) const {
+	Vector3 point;
+	Vector3 normal;
+	int32_t face_index = -1;
 	Dictionary result;
-	if (p_hit) {
-		result["position"] = p_point;
-		result["normal"] = p_normal;
-		result["face_index"] = p_face_index;
+	if ((this->*p_query)(p_from, p_towards, point, normal, nullptr, &face_index)) {
+		result["position"] = point;
+		result["normal"] = normal;
+		result["face_index"] = face_index;
 	}
 	return result;
 }
 
 Dictionary TriangleMesh::intersect_segment_dictionary(const Vector3 &p_begin, const Vector3 &p_end) const {
-	Vector3 point;
-	Vector3 normal;
-	int32_t face_index = -1;
-	const bool hit = intersect_segment(p_begin, p_end, point, normal, nullptr, &face_index);
-	return hit_dictionary(hit, point, normal, face_index);
+	return _hit_dictionary(&TriangleMesh::intersect_segment, p_begin, p_end);
 }
 
 Dictionary TriangleMesh::intersect_ray_dictionary(const Vector3 &p_begin, const Vector3 &p_dir) const {
-	Vector3 point;
-	Vector3 normal;
-	int32_t face_index = -1;
-	const bool hit = intersect_ray(p_begin, p_dir, point, normal, nullptr, &face_index);
-	return hit_dictionary(hit, point, normal, face_index);
+	return _hit_dictionary(&TriangleMesh::intersect_ray, p_begin, p_dir);
 }
 
 void TriangleMesh::_bind_methods() {

@@ -86,4 +86,8 @@ public:
 
 protected:
 	static void _bind_methods();
+
+private:
+	typedef bool (TriangleMesh::*Query)(const Vector3 &, const Vector3 &, Vector3 &, Vector3 &, int32_t *, int32_t *) const;
+	Dictionary _hit_dictionary(Query p_query, const Vector3 &p_from, const Vector3 &p_towards) const;
 };

@@ -270,61 +270,69 @@ GlobalScriptState load_global_script(const String &p_path) {
 	return script->is_abstract() ? GlobalScriptState::ABSTRACT : GlobalScriptState::USABLE;
 }
 
+enum class ClassKind {
+	REGISTERED,
+	GLOBAL_SCRIPT,
+	UNKNOWN,
+};
+
+// What a class query answers for a name: the record's answer (p_answer) for
+// a registered class, or the path of the global script class of that name.
+// The read lock is held only while the record is read.
+template <typename F>
+ClassKind find_class_or_script(const StringName &p_class, F p_answer, bool &r_answer, String &r_script_path) {
+	ClassDB::Lock lock(ClassDB::READ);
+	const ClassDB::ClassRecord *ti = ClassDB::classes.get_or_null(p_class);
+	if (ti != nullptr) {
+		r_answer = p_answer(ti);
+		return ClassKind::REGISTERED;
+	}
+	if (!ScriptServer::is_global_class(p_class)) {
+		return ClassKind::UNKNOWN;
+	}
+	r_script_path = ScriptServer::get_global_class_path(p_class);
+	return ClassKind::GLOBAL_SCRIPT;
+}
+
 } // namespace
 
 bool ClassDB::can_instantiate(const StringName &p_class) {
+	bool answer = false;
 	String script_path;
-	{
-		Lock lock(READ);
-		const ClassRecord *ti = classes.get_or_null(p_class);
-		if (ti != nullptr) {
-			return _can_instantiate(ti);
-		}
-		if (!ScriptServer::is_global_class(p_class)) {
-			ERR_FAIL_V_MSG(false, "Cannot get class '" + String(p_class) + "'.");
-		}
-		script_path = ScriptServer::get_global_class_path(p_class);
+	const ClassKind kind = find_class_or_script(p_class, [](const ClassRecord *p_ti) { return _can_instantiate(p_ti); }, answer, script_path);
+	if (kind == ClassKind::UNKNOWN) {
+		ERR_FAIL_V_MSG(false, "Cannot get class '" + String(p_class) + "'.");
 	}
-	return load_global_script(script_path) == GlobalScriptState::USABLE;
+	return kind == ClassKind::REGISTERED ? answer : load_global_script(script_path) == GlobalScriptState::USABLE;
 }
 
 bool ClassDB::is_abstract(const StringName &p_class) {
+	bool answer = false;
 	String script_path;
-	{
-		Lock lock(READ);
-		const ClassRecord *ti = classes.get_or_null(p_class);
-		if (ti != nullptr) {
-			if (ti->creation_func != nullptr) {
-				return false;
-			}
-			const ObjectVLExtension *extension = ti->vlextension;
-			if (extension == nullptr) {
-				return true;
-			}
-			return extension->create_instance3 == nullptr && extension->create_instance2 == nullptr && extension->create_instance == nullptr;
-		}
-		if (!ScriptServer::is_global_class(p_class)) {
-			ERR_FAIL_V_MSG(false, "Cannot get class '" + String(p_class) + "'.");
-		}
-		script_path = ScriptServer::get_global_class_path(p_class);
+	const ClassKind kind = find_class_or_script(
+			p_class, [](const ClassRecord *p_ti) {
+				const ObjectVLExtension *extension = p_ti->vlextension;
+				if (p_ti->creation_func != nullptr) {
+					return false;
+				}
+				return extension == nullptr || (extension->create_instance3 == nullptr && extension->create_instance2 == nullptr && extension->create_instance == nullptr);
+			},
+			answer, script_path);
+	if (kind == ClassKind::UNKNOWN) {
+		ERR_FAIL_V_MSG(false, "Cannot get class '" + String(p_class) + "'.");
 	}
-	return load_global_script(script_path) == GlobalScriptState::ABSTRACT;
+	return kind == ClassKind::REGISTERED ? answer : load_global_script(script_path) == GlobalScriptState::ABSTRACT;
 }
 
 bool ClassDB::is_virtual(const StringName &p_class) {
+	bool answer = false;
 	String script_path;
-	{
-		Lock lock(READ);
-		const ClassRecord *ti = classes.get_or_null(p_class);
-		if (ti != nullptr) {
-			return _can_instantiate(ti) && ti->is_virtual;
-		}
-		if (!ScriptServer::is_global_class(p_class)) {
-			ERR_FAIL_V_MSG(false, "Cannot get class '" + String(p_class) + "'.");
-		}
-		script_path = ScriptServer::get_global_class_path(p_class);
+	const ClassKind kind = find_class_or_script(p_class, [](const ClassRecord *p_ti) { return _can_instantiate(p_ti) && p_ti->is_virtual; }, answer, script_path);
+	if (kind == ClassKind::UNKNOWN) {
+		ERR_FAIL_V_MSG(false, "Cannot get class '" + String(p_class) + "'.");
 	}
-	return load_global_script(script_path) == GlobalScriptState::ABSTRACT;
+	// A global script class counts as virtual exactly when it is abstract.
+	return kind == ClassKind::REGISTERED ? answer : load_global_script(script_path) == GlobalScriptState::ABSTRACT;
 }
 
 Object *ClassDB::_instantiate_internal(const StringName &p_class, bool p_notify_postinitialize, bool p_exposed_only, bool p_take_initial_reference) {

@@ -20,6 +20,10 @@
 // (ptrcall). Scripts, dynamic object calls, deferred calls and extension
 // libraries reach native methods through it.
 //
+// Methods that take any number of arguments (signature: argument pointers,
+// count, call error) have binds of their own at the end of this header: they
+// pass the arguments through and refuse the two fixed-signature forms.
+//
 // The concrete binds are template families generated per signature, erased
 // of the class they belong to: one family instance serves every class
 // binding a method of that shape, and the bind knows its class only by name

@@ -422,3 +422,43 @@ TEST_F(ClassInstantiation, UnexposedExtensionClassesMayStillBeInstantiated) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ClassInstantiation, ObjectsAreTiedToTheirExtensionInstance) {
+	TestClassRecords records;
+	records.add("InstTiedBase", Object::get_vltype_static());
+	ObjectVLExtension extension;
+	extension.class_name = "InstTiedExt";
+	extension.parent_class_name = "InstTiedBase";
+	extension.create_vltype();
+	ClassDB::_add_class(extension.vltype, ClassDB::get_vltype("InstTiedBase"));
+	ClassDB::classes.get(StringName("InstTiedExt")).vlextension = &extension;
+
+	InstLamp *lamp = memnew(InstLamp);
+	int instance = 0;
+	ClassDB::set_object_extension_instance(lamp, "InstTiedExt", &instance);
+	EXPECT_EQ(lamp->_get_extension(), &extension);
+	EXPECT_EQ(lamp->_get_extension_instance(), &instance);
+	EXPECT_EQ(lamp->get_class_name(), StringName("InstTiedExt"));
+	EXPECT_TRUE(lamp->is_class(StringName("InstTiedBase")));
+
+	InstLamp *other = memnew(InstLamp);
+	ReportCapture capture;
+	ClassDB::set_object_extension_instance(other, "InstTiedBase", &instance);
+	ClassDB::set_class_enabled("InstTiedExt", false);
+	ClassDB::set_object_extension_instance(other, "InstTiedExt", &instance);
+	ClassDB::set_object_extension_instance(other, "InstNowhere", &instance);
+	ClassDB::set_object_extension_instance(nullptr, "InstTiedExt", &instance);
+	EXPECT_THAT(capture.errors, ElementsAre("E:set_object_extension_instance|Class 'InstTiedBase' has no native extension.",
+										"E:set_object_extension_instance|Class 'InstTiedExt' is disabled.",
+										"E:set_object_extension_instance|Cannot get class 'InstNowhere'.",
+										"E:set_object_extension_instance|Parameter \"p_object\" is null."));
+	EXPECT_EQ(other->_get_extension(), nullptr) << "left as it was";
+
+	memdelete(lamp);
+	memdelete(other);
+	ClassDB::classes.erase("InstTiedExt");
+}
+
+} // namespace
