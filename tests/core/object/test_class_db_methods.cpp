@@ -138,6 +138,9 @@ TEST_F(ClassMethods, BindsOfUnregisteredClassesAreDeleted) {
 										"E:_bind_method_custom|Couldn't bind custom method 'custom_stray' for instance 'MethNowhere'."));
 	EXPECT_THAT(capture.conditions, ElementsAre("Method/function failed. Returning: nullptr", "Method/function failed."));
 	EXPECT_EQ(ClassDB::get_method("MethBase", "custom_stray"), nullptr);
+
+	EXPECT_EQ(ClassDB::bind_methodfi(METHOD_FLAG_NORMAL, nullptr, false, "none", nullptr, 0), nullptr);
+	EXPECT_EQ(capture.errors.back(), "E:bind_methodfi|Parameter \"p_bind\" is null.");
 }
 
 TEST_F(ClassMethods, CustomBindsAreFiledAsGiven) {

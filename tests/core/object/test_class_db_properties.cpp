@@ -36,6 +36,9 @@ public:
 	void set_late(const String &p_text) { late = p_text; }
 	String get_late() const { return late; }
 
+	// A setter that needs two arguments: a property write fails through it.
+	void set_pair(int p_a, int p_b) { value = p_a + p_b; }
+
 	static inline int made = 0;
 	PropBase() { made++; }
 
@@ -86,6 +89,8 @@ void PropBase::_bind_methods() {
 	ClassDB::add_property(name, PropertyInfo(Variant::INT, "value"), "set_value", "get_value");
 	ClassDB::add_property(name, PropertyInfo(Variant::INT, "write_only"), "set_value", StringName());
 	ClassDB::add_property(name, PropertyInfo(Variant::INT, "read_only"), StringName(), "get_value");
+	ClassDB::bind_method("set_pair", &PropBase::set_pair);
+	ClassDB::add_property(name, PropertyInfo(Variant::INT, "broken", PROPERTY_HINT_NONE, String(), PROPERTY_USAGE_NONE), "set_pair", "get_value");
 
 	ClassDB::bind_method("set_slot", &PropBase::set_slot);
 	ClassDB::bind_method("get_slot", &PropBase::get_slot);
@@ -146,6 +151,10 @@ TEST_F(ClassProperties, EmptyAccessorsAndIndexedProperties) {
 	bool valid = true;
 	EXPECT_TRUE(ClassDB::set_property(&object, "read_only", 1, &valid));
 	EXPECT_FALSE(valid) << "an empty setter";
+	EXPECT_EQ(object.value, 8);
+	valid = true;
+	EXPECT_TRUE(ClassDB::set_property(&object, "broken", 1, &valid));
+	EXPECT_FALSE(valid) << "the setter's call failed";
 	EXPECT_EQ(object.value, 8);
 
 	EXPECT_TRUE(ClassDB::set_property(&object, "slot_3", "x", &valid));
@@ -219,7 +228,7 @@ TEST_F(ClassProperties, MarkersAndTheListedOrder) {
 	for (const PropertyInfo &property : list) {
 		names.push_back(property.name.utf8().get_data());
 	}
-	EXPECT_THAT(names, ElementsAre("ratio", "value", "write_only", "read_only", "Slots", "slot_3", "Plain", "late", "item_count", "items"));
+	EXPECT_THAT(names, ElementsAre("ratio", "value", "write_only", "read_only", "broken", "Slots", "slot_3", "Plain", "late", "item_count", "items"));
 
 	struct Case {
 		int position;
@@ -229,10 +238,10 @@ TEST_F(ClassProperties, MarkersAndTheListedOrder) {
 		const char *class_name;
 	};
 	const Case cases[] = {
-		{ 4, Variant::NIL, "slot_,2", PROPERTY_USAGE_GROUP, "" },
-		{ 6, Variant::NIL, "plain_", PROPERTY_USAGE_SUBGROUP, "" },
-		{ 8, Variant::INT, "", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_ARRAY, "Items,item_" },
-		{ 9, Variant::NIL, "", PROPERTY_USAGE_EDITOR | PROPERTY_USAGE_ARRAY, "item_" },
+		{ 5, Variant::NIL, "slot_,2", PROPERTY_USAGE_GROUP, "" },
+		{ 7, Variant::NIL, "plain_", PROPERTY_USAGE_SUBGROUP, "" },
+		{ 9, Variant::INT, "", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_ARRAY, "Items,item_" },
+		{ 10, Variant::NIL, "", PROPERTY_USAGE_EDITOR | PROPERTY_USAGE_ARRAY, "item_" },
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(names[c.position]);
@@ -259,8 +268,8 @@ TEST_F(ClassProperties, MarkersAndTheListedOrder) {
 	EXPECT_EQ(object_list.get(0).name, "PropBase");
 	EXPECT_EQ(object_list.get(0).usage, uint32_t(PROPERTY_USAGE_CATEGORY));
 	EXPECT_EQ(object_list.get(1).name, "value");
-	EXPECT_EQ(object_list.get(10).name, "PropDerived");
-	EXPECT_EQ(object_list.get(11).name, "ratio");
+	EXPECT_EQ(object_list.get(11).name, "PropDerived");
+	EXPECT_EQ(object_list.get(12).name, "ratio");
 	EXPECT_EQ(object_list.back()->get().name, "script");
 	EXPECT_EQ(object_list.back()->get().usage, uint32_t(PROPERTY_USAGE_STORAGE | PROPERTY_USAGE_EDITOR | PROPERTY_USAGE_INTERNAL | PROPERTY_USAGE_NEVER_DUPLICATE));
 }

@@ -112,3 +112,15 @@ TEST_F(ObjectCalls, ReferenceCountingIsCallableByName) {
 }
 
 } // namespace
+
+namespace {
+
+// No script language registers global classes yet: names that no class
+// holds stay unknown to the class queries.
+TEST(ScriptServer, NoGlobalClassesYet) {
+	object_test_setup();
+	EXPECT_FALSE(ScriptServer::is_global_class("ObjectCallsScriptClass"));
+	EXPECT_EQ(ScriptServer::get_global_class_path("ObjectCallsScriptClass"), String());
+}
+
+} // namespace
