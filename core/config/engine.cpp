@@ -1,13 +1,19 @@
 #include "core/config/engine.h"
 
-Engine *Engine::singleton = nullptr;
-
 Engine::Engine() {
-	singleton = this;
+	_singleton = this;
 }
 
 Engine::~Engine() {
-	if (singleton == this) {
-		singleton = nullptr;
+	if (_singleton == this) {
+		_singleton = nullptr;
 	}
+}
+
+bool Engine::has_singleton(const StringName &) const {
+	return false;
+}
+
+Object *Engine::get_singleton_object(const StringName &) const {
+	return nullptr;
 }
