@@ -1,5 +1,6 @@
 #include "core/object/object.h"
 
+#include "core/object/class_db.h"
 #include "core/object/script_language.h"
 #include "core/variant/variant.h"
 
@@ -11,6 +12,10 @@ void Object::set(const StringName &p_name, const Variant &p_value, bool *r_valid
 			}
 			return;
 		}
+	}
+
+	if (ClassDB::set_property(this, p_name, p_value, r_valid)) {
+		return;
 	}
 
 	if (p_name == StringName("script")) {
@@ -35,16 +40,6 @@ Variant Object::get_keyed(const Variant &p_key, bool *r_valid) const {
 		return get(p_key.operator StringName(), r_valid);
 	}
 	return Variant();
-}
-
-void Object::get_property_list(List<PropertyInfo> *p_list, bool p_reversed) const {
-	list_properties_chain(p_list, p_reversed);
-
-	uint32_t script_usage = PROPERTY_USAGE_STORAGE | PROPERTY_USAGE_INTERNAL | PROPERTY_USAGE_NEVER_DUPLICATE;
-	if (!has_ancestry(AncestralClass::SCRIPT)) {
-		script_usage |= PROPERTY_USAGE_EDITOR;
-	}
-	p_list->push_back(PropertyInfo(Variant::OBJECT, "script", PROPERTY_HINT_RESOURCE_TYPE, "Script", script_usage));
 }
 
 void Object::set_script(const Variant &p_script) {

@@ -115,9 +115,8 @@ inline void run_on_worker_thread(const std::function<void()> &p_fn) {
 }
 
 // A reference-counted class with stored properties of its own (through the
-// property hooks) and one that is shown but not stored. The class database
-// gets a creation function for it, as registration gives creatable classes,
-// so that it can be built by name.
+// property hooks) and one that is shown but not stored, registered so that
+// it can be built by name.
 class SerialThing : public RefCounted {
 	VLCLASS(SerialThing, RefCounted);
 
@@ -164,19 +163,16 @@ protected:
 	}
 };
 
-// A plain object class that is registered but cannot be created by name.
+// A plain object class that the class database knows but cannot create by
+// name (never registered as creatable).
 class SerialFixed : public Object {
 	VLCLASS(SerialFixed, Object);
 };
 
 inline void register_serialization_test_classes() {
-	SerialThing::initialize_class();
+	ClassDB::register_class<SerialThing>();
 	SerialFixed::initialize_class();
 	EncodedObjectAsID::initialize_class();
-	ClassDB::ClassRecord *record = ClassDB::classes.get_or_null(SerialThing::get_class_static());
-	ASSERT_NE(record, nullptr);
-	record->creation_func = [](bool) -> Object * { return memnew(SerialThing); };
-	record->exposed = true;
 }
 
 // Each test gets a fresh object table, the test classes and a capture of
