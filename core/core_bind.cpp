@@ -2,8 +2,18 @@
 
 #include "core/crypto/crypto_core.h"
 #include "core/io/marshalls.h"
+#include "core/object/class_db.h"
 
 namespace CoreBind {
+
+void Marshalls::_bind_methods() {
+	ClassDB::bind_method("variant_to_base64", &Marshalls::variant_to_base64, false);
+	ClassDB::bind_method("base64_to_variant", &Marshalls::base64_to_variant, false);
+	ClassDB::bind_method("raw_to_base64", &Marshalls::raw_to_base64);
+	ClassDB::bind_method("base64_to_raw", &Marshalls::base64_to_raw);
+	ClassDB::bind_method("utf8_to_base64", &Marshalls::utf8_to_base64);
+	ClassDB::bind_method("base64_to_utf8", &Marshalls::base64_to_utf8);
+}
 
 String Marshalls::variant_to_base64(const Variant &p_var, bool p_full_objects) {
 	int len;

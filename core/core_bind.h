@@ -21,6 +21,9 @@ class Marshalls : public Object {
 
 	static inline Marshalls *_singleton = nullptr;
 
+protected:
+	static void _bind_methods();
+
 public:
 	static Marshalls *get_singleton() { return _singleton; }
 

@@ -1,5 +1,6 @@
 #include "core/io/json.h"
 
+#include "core/object/class_db.h"
 #include "core/templates/vector.h"
 
 #include <atomic>
@@ -17,6 +18,24 @@ const char *JSON::token_name[TOKEN_MAX] = {
 	"','",
 	"EOF",
 };
+
+void JSON::_bind_methods() {
+	ClassDB::bind_static_method(get_class_static(), "stringify", &JSON::stringify, String(), true, false);
+	ClassDB::bind_static_method(get_class_static(), "parse_string", &JSON::parse_string);
+	ClassDB::bind_method("parse", &JSON::parse, false);
+
+	ClassDB::bind_method("get_data", &JSON::get_data);
+	ClassDB::bind_method("set_data", &JSON::set_data);
+	ClassDB::bind_method("get_parsed_text", &JSON::get_parsed_text);
+	ClassDB::bind_method("get_error_line", &JSON::get_error_line);
+	ClassDB::bind_method("get_error_message", &JSON::get_error_message);
+
+	ClassDB::bind_static_method(get_class_static(), "from_native", &JSON::from_native, false);
+	ClassDB::bind_static_method(get_class_static(), "to_native", &JSON::to_native, false);
+
+	// Any value: nil stands for "any type" here.
+	ClassDB::add_property(get_class_static(), PropertyInfo(Variant::NIL, "data", PROPERTY_HINT_NONE, "", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_NIL_IS_VARIANT), "set_data", "get_data");
+}
 
 // ---- Writing ----
 

@@ -87,6 +87,9 @@ class JSON : public Resource {
 	static bool _encode_container_type(Dictionary &r_dict, const String &p_key, const ContainerType &p_type, bool p_full_objects);
 	static bool _decode_container_type(const Dictionary &p_dict, const String &p_key, ContainerType &r_type, bool p_allow_objects);
 
+protected:
+	static void _bind_methods();
+
 public:
 	// The value as JSON text. With an empty p_indent everything is on one
 	// line; otherwise each member is on its own line, indented by p_indent

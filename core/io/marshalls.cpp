@@ -199,6 +199,12 @@ static int _decode_packed(Variant &r_variant, const uint8_t *buf, int32_t p_coun
 // The count word of a packed array, read and moved past.
 #define READ_PACKED_COUNT()                               	ERR_FAIL_COND_V(len < 4, ERR_INVALID_DATA);         	const int32_t count = int32_t(decode_uint32(buf)); 	buf += 4;                                           	len -= 4
 
+void EncodedObjectAsID::_bind_methods() {
+	ClassDB::bind_method("set_object_id", &EncodedObjectAsID::set_object_id);
+	ClassDB::bind_method("get_object_id", &EncodedObjectAsID::get_object_id);
+	ClassDB::add_property(get_class_static(), PropertyInfo(Variant::INT, "object_id"), "set_object_id", "get_object_id");
+}
+
 BuiltObjectHolder::BuiltObjectHolder(Object *p_object) {
 	RefCounted *counted = Object::cast_to<RefCounted>(p_object);
 	if (counted != nullptr) {

@@ -50,6 +50,9 @@ class EncodedObjectAsID : public RefCounted {
 
 	ObjectID _object_id;
 
+protected:
+	static void _bind_methods();
+
 public:
 	void set_object_id(ObjectID p_id) { _object_id = p_id; }
 	ObjectID get_object_id() const { return _object_id; }

@@ -59,6 +59,9 @@ class PackedDataContainer : public Resource {
 	// Appends the node of p_value to r_buffer and returns its offset.
 	uint32_t _pack_value(const Variant &p_value, Vector<uint8_t> &r_buffer, HashMap<String, uint32_t> &r_string_cache, int p_depth, Error &r_error);
 
+protected:
+	static void _bind_methods();
+
 public:
 	// Replaces the buffer with the packed form of an Array or Dictionary; any
 	// other value is refused and the buffer stays.
@@ -96,6 +99,9 @@ class PackedDataContainerRef : public RefCounted {
 
 	uint32_t _offset = 0;
 	Ref<PackedDataContainer> _container;
+
+protected:
+	static void _bind_methods();
 
 public:
 	int size() const;

@@ -73,6 +73,23 @@ TEST_F(MarshallsBase64, RawBytesAndTexts) {
 	EXPECT_TRUE(take_reports().empty());
 }
 
+TEST_F(MarshallsBase64, ScriptsSeeTheBoundMethodsAndDefaults) {
+	Ref<SerialThing> thing;
+	thing.instantiate();
+	// Objects by id unless asked otherwise, on both sides.
+	const Variant text = call(marshalls, "variant_to_base64", { thing });
+	EXPECT_TRUE(Ref<EncodedObjectAsID>(call(marshalls, "base64_to_variant", { text })).is_valid());
+	const Variant full = call(marshalls, "variant_to_base64", { thing, true });
+	EXPECT_EQ(call(marshalls, "base64_to_variant", { full }), Variant());
+	take_reports();
+	EXPECT_TRUE(Ref<SerialThing>(call(marshalls, "base64_to_variant", { full, true })).is_valid());
+
+	EXPECT_EQ(call(marshalls, "raw_to_base64", { PackedByteArray{ 'h', 'i' } }), Variant("aGk="));
+	EXPECT_EQ(hex(call(marshalls, "base64_to_raw", { "aGk=" })), "68 69");
+	EXPECT_EQ(call(marshalls, "utf8_to_base64", { "hi" }), Variant("aGk="));
+	EXPECT_EQ(call(marshalls, "base64_to_utf8", { "aGk=" }), Variant("hi"));
+}
+
 TEST_F(MarshallsBase64, EmptyInputsAndFailures) {
 	// Empty inputs: silent, except the encoder's guard for an empty result.
 	EXPECT_EQ(marshalls->raw_to_base64(PackedByteArray()), String());

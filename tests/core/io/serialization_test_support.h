@@ -202,6 +202,18 @@ protected:
 	}
 };
 
+// Calls a bound method by name, as scripts do; the call must succeed.
+inline Variant call(Object *p_object, const char *p_method, std::vector<Variant> p_arguments = {}) {
+	std::vector<const Variant *> pointers;
+	for (const Variant &argument : p_arguments) {
+		pointers.push_back(&argument);
+	}
+	Callable::CallError error;
+	const Variant result = p_object->callp(StringName(p_method), pointers.data(), int(pointers.size()), error);
+	EXPECT_EQ(error.error, Callable::CallError::CALL_OK) << p_method;
+	return result;
+}
+
 inline bool has_text(const std::vector<std::string> &p_reports, const std::string &p_text) {
 	for (const std::string &r : p_reports) {
 		if (r.find(p_text) != std::string::npos) {

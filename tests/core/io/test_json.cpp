@@ -364,6 +364,34 @@ TEST_F(JSONText, RoundTripsThroughText) {
 	}
 }
 
+TEST_F(JSONText, ScriptsSeeTheBoundMethodsAndDefaults) {
+	json.instantiate();
+	EXPECT_EQ(call(json.ptr(), "parse", { "[1, {\"a\": null}]" }), Variant(OK));
+	EXPECT_EQ(call(json.ptr(), "get_data"), Variant(Array{ 1.0, Dictionary{ { "a", Variant() } } }));
+	EXPECT_EQ(call(json.ptr(), "get_parsed_text"), Variant(String()));
+	EXPECT_EQ(call(json.ptr(), "parse", { "[", true }), Variant(ERR_PARSE_ERROR));
+	EXPECT_EQ(call(json.ptr(), "get_error_message"), Variant("Expected ']'"));
+	EXPECT_EQ(call(json.ptr(), "get_error_line"), Variant(0));
+	EXPECT_EQ(call(json.ptr(), "get_parsed_text"), Variant("["));
+
+	// Static functions with their default arguments: no indent, sorted
+	// keys, fifteen digits; objects neither written nor read.
+	Dictionary d;
+	d["b"] = 1.0 / 3.0;
+	d["a"] = 2;
+	EXPECT_EQ(call(json.ptr(), "stringify", { d }), Variant("{\"a\":2,\"b\":0.333333333333333}"));
+	EXPECT_EQ(call(json.ptr(), "stringify", { d, "", false, true }), Variant("{\"b\":0.3333333333333333,\"a\":2}"));
+	EXPECT_EQ(call(json.ptr(), "parse_string", { "[true]" }), Variant(Array{ true }));
+	EXPECT_EQ(call(json.ptr(), "from_native", { 5 }), Variant("i:5"));
+	EXPECT_EQ(call(json.ptr(), "to_native", { "f:0.5" }), Variant(0.5));
+
+	// The data property holds any value; setting it forgets the text.
+	json->set(StringName("data"), Vector2(1, 2));
+	EXPECT_EQ(json->get_data(), Variant(Vector2(1, 2)));
+	EXPECT_EQ(json->get(StringName("data")), Variant(Vector2(1, 2)));
+	EXPECT_EQ(json->get_parsed_text(), String());
+}
+
 TEST_F(JSONText, DeepestNestingFitsTheStackOfEveryThread) {
 	const Variant deep = nest_in_arrays(Dictionary{ { "k", 1 } }, 1023);
 	const auto round_trip = [&deep]() {

@@ -678,6 +678,17 @@ TEST_F(MarshallsTest, DeepestNestingFitsTheStackOfEveryThread) {
 	EXPECT_TRUE(take_reports().empty());
 }
 
+TEST_F(MarshallsTest, IdHoldersAreScriptVisible) {
+	Ref<EncodedObjectAsID> held;
+	held.instantiate();
+	EXPECT_EQ(uint64_t(held->get_object_id()), 0u);
+	held->set(StringName("object_id"), int64_t(77));
+	EXPECT_EQ(uint64_t(held->get_object_id()), 77u);
+	EXPECT_EQ(call(held.ptr(), "get_object_id"), Variant(77));
+	call(held.ptr(), "set_object_id", { 9 });
+	EXPECT_EQ(held->get(StringName("object_id")), Variant(9));
+}
+
 // ---- Little-endian helpers ----
 
 TEST_F(MarshallsTest, FixedSizeHelpersAreLittleEndian) {

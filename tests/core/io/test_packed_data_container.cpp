@@ -252,6 +252,49 @@ TEST_F(PackedData, DamagedBuffersAreReadSafely) {
 	EXPECT_TRUE(has_text(take_reports(), "!p_allow_objects"));
 }
 
+TEST_F(PackedData, ScriptsSeeTheBoundMethodsAndTheStoredProperty) {
+	Ref<PackedDataContainer> pdc;
+	pdc.instantiate();
+	EXPECT_EQ(call(pdc.ptr(), "pack", { Array{ "x", Array{ 1 } } }), Variant(OK));
+	EXPECT_EQ(call(pdc.ptr(), "size"), Variant(2));
+
+	// A text key finds no element of an array: the keyed read falls back to
+	// the properties, so "__data__" gives the buffer.
+	bool valid = false;
+	const Variant data = keyed(pdc.ptr(), "__data__", &valid);
+	EXPECT_TRUE(valid);
+	EXPECT_EQ(hex(data), hex(pdc->_get_data()));
+
+	// The buffer is the only stored property, and loading sets it back.
+	List<PropertyInfo> props;
+	pdc->get_property_list(&props);
+	int stored = 0;
+	for (const PropertyInfo &pi : props) {
+		if (pi.name == "__data__") {
+			EXPECT_EQ(pi.usage, uint32_t(PROPERTY_USAGE_STORAGE | PROPERTY_USAGE_INTERNAL));
+			EXPECT_EQ(pi.type, Variant::PACKED_BYTE_ARRAY);
+		}
+		if ((pi.usage & PROPERTY_USAGE_STORAGE) && pi.name != "script") {
+			stored++;
+		}
+	}
+	EXPECT_EQ(stored, 1);
+	Ref<PackedDataContainer> loaded;
+	loaded.instantiate();
+	loaded->set(StringName("__data__"), data);
+	EXPECT_EQ(keyed(loaded.ptr(), 0), Variant("x"));
+
+	// The nested node's own methods.
+	const Ref<PackedDataContainerRef> nested = keyed(loaded.ptr(), 1);
+	ASSERT_TRUE(nested.is_valid());
+	EXPECT_EQ(call(nested.ptr(), "size"), Variant(1));
+	Array iter;
+	iter.push_back(Variant());
+	EXPECT_EQ(call(nested.ptr(), "_iter_init", { iter }), Variant(true));
+	EXPECT_EQ(call(nested.ptr(), "_iter_get", { iter[0] }), Variant(1));
+	EXPECT_EQ(call(nested.ptr(), "_iter_next", { iter }), Variant(false));
+}
+
 TEST_F(PackedData, ReadsThroughFreshData) {
 	// A reference taken before new data reads the new buffer at its offset.
 	const Ref<PackedDataContainer> pdc = packed(Array{ Array{ 1 } });
