@@ -447,6 +447,15 @@ const ServedMethods &served_methods() {
 			 text.append_utf32(Span<char32_t>(&code, 1));
 			 result<String>(r, text);
 		 } } },
+		{ { Variant::STRING, "format" }, { { true, false, true, STRING, { NIL, STRING } }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *a, VLExtensionTypePtr r, int) {
+			 result<String>(r, base<String>(b).format(arg<Variant>(a, 0), arg<String>(a, 1)));
+		 } } },
+		{ { Variant::STRING_NAME, "hash" }, { { true, false, true, INT, {} }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *, VLExtensionTypePtr r, int) {
+			 result<int64_t>(r, int64_t(base<StringName>(b).hash()));
+		 } } },
+		{ { Variant::DICTIONARY, "has" }, { { true, false, true, BOOL, { NIL } }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *a, VLExtensionTypePtr r, int) {
+			 result_bool(r, base<Dictionary>(b).has(arg<Variant>(a, 0)));
+		 } } },
 		{ { Variant::STRING_NAME, "length" }, { { true, false, true, INT, {} }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *, VLExtensionTypePtr r, int) {
 			 result<int64_t>(r, String(base<StringName>(b)).length());
 		 } } },

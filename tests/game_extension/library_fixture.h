@@ -34,6 +34,7 @@ protected:
 		HarnessTest::SetUp();
 		ASSERT_TRUE(load_interface(this));
 		harness.clear_records();
+		harness.set_start_up_blocks();
 	}
 };
 

@@ -30,6 +30,7 @@ void ValueTest::SetUp() {
 	harness.set_function("variant_evaluate", counting_evaluate);
 	ASSERT_TRUE(load_interface(this));
 	harness.clear_records();
+	harness.set_start_up_blocks();
 	variant_call_counts = VariantCallCounts();
 }
 
