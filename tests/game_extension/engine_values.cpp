@@ -510,8 +510,8 @@ const ServedMethods &served_methods() {
 			 result<int64_t>(r, int64_t(base<::RID>(b).get_id()));
 		 } } },
 		};
-		add_packed_methods<int64_t>(methods, Variant::PACKED_INT64_ARRAY, NIL);
-		add_packed_methods<double>(methods, Variant::PACKED_FLOAT64_ARRAY, NIL);
+		add_packed_methods<int64_t>(methods, Variant::PACKED_INT64_ARRAY, Variant::INT);
+		add_packed_methods<double>(methods, Variant::PACKED_FLOAT64_ARRAY, Variant::FLOAT);
 		add_packed_methods<Vector2>(methods, Variant::PACKED_VECTOR2_ARRAY, Variant::VECTOR2);
 		add_packed_methods<Vector3>(methods, Variant::PACKED_VECTOR3_ARRAY, Variant::VECTOR3);
 		add_packed_methods<Color>(methods, Variant::PACKED_COLOR_ARRAY, Variant::COLOR);

@@ -16,9 +16,11 @@
 // with result), MethodBindTRC (const member with result) and MethodBindTRS
 // (plain function with result). A kind is a template over the result and
 // parameter types only: the member function is kept as a member of
-// MethodBindOwner, which stands for the owning class (the engine passes the
-// library's own object of that class as the instance), so a virtual member
-// function still dispatches through the object.
+// MethodBindOwner, which stands for the owning class, beside the one small
+// function, made for the owning class, that turns the instance the engine
+// passes (the library's own object of that class) back into that class and
+// calls the member on it; a virtual member function thus still dispatches
+// through the object.
 //
 // Made with memnew by create_method_bind; completed and owned by the class
 // registry from bind_methodfi on, which deletes it with memdelete when the
@@ -180,8 +182,21 @@ void bound_pointer_call(const VLExtensionConstTypePtr *p_arguments, VLExtensionT
 	}
 }
 
-inline MethodBindOwner *bound_owner(VLExtensionClassInstancePtr p_instance) {
-	return static_cast<MethodBindOwner *>(static_cast<Wrapped *>(p_instance));
+// A member pointer's bytes as another member pointer type of the same form.
+template <typename M, typename T>
+M as_member(T p_member) {
+	static_assert(sizeof(M) == sizeof(T));
+	M member;
+	std::memcpy(static_cast<void *>(&member), static_cast<const void *>(&p_member), sizeof(M));
+	return member;
+}
+
+// Calls the member function, stored as one of MethodBindOwner, on the
+// instance as the owning class T.
+template <typename T, typename TM, typename R, typename OM, typename... P>
+R invoke_member(OM p_method, VLExtensionClassInstancePtr p_instance, P... p_arguments) {
+	T *object = static_cast<T *>(static_cast<Wrapped *>(p_instance));
+	return (object->*as_member<TM>(p_method))(std::forward<P>(p_arguments)...);
 }
 
 } // namespace internal
@@ -244,73 +259,89 @@ protected:
 
 template <typename... P>
 class MethodBindT : public MethodBindSignature<void, P...> {
-	void (MethodBindOwner::*_method)(P...);
+public:
+	typedef void (MethodBindOwner::*Member)(P...);
+	typedef void (*Invoker)(Member, VLExtensionClassInstancePtr, P...);
+
+private:
+	Member _method;
+	Invoker _invoke;
 
 public:
-	explicit MethodBindT(void (MethodBindOwner::*p_method)(P...)) :
-			MethodBindSignature<void, P...>(false, false, false), _method(p_method) {}
+	MethodBindT(Member p_method, Invoker p_invoke) :
+			MethodBindSignature<void, P...>(false, false, false), _method(p_method), _invoke(p_invoke) {}
 
 	Variant call(VLExtensionClassInstancePtr p_instance, const VLExtensionConstVariantPtr *p_arguments, int32_t p_argument_count, VLExtensionCallError &r_error) const override {
-		MethodBindOwner *owner = internal::bound_owner(p_instance);
-		return internal::bound_variant_call<void, P...>(*this, p_arguments, p_argument_count, r_error, [&](auto &...p_values) { (owner->*_method)(p_values...); });
+		return internal::bound_variant_call<void, P...>(*this, p_arguments, p_argument_count, r_error, [&](auto &...p_values) { _invoke(_method, p_instance, p_values...); });
 	}
 	void ptrcall(VLExtensionClassInstancePtr p_instance, const VLExtensionConstTypePtr *p_arguments, VLExtensionTypePtr r_result) const override {
-		MethodBindOwner *owner = internal::bound_owner(p_instance);
-		internal::bound_pointer_call<void, P...>(p_arguments, r_result, [&](auto &...p_values) { (owner->*_method)(p_values...); });
+		internal::bound_pointer_call<void, P...>(p_arguments, r_result, [&](auto &...p_values) { _invoke(_method, p_instance, p_values...); });
 	}
 };
 
 template <typename... P>
 class MethodBindTC : public MethodBindSignature<void, P...> {
-	void (MethodBindOwner::*_method)(P...) const;
+public:
+	typedef void (MethodBindOwner::*Member)(P...) const;
+	typedef void (*Invoker)(Member, VLExtensionClassInstancePtr, P...);
+
+private:
+	Member _method;
+	Invoker _invoke;
 
 public:
-	explicit MethodBindTC(void (MethodBindOwner::*p_method)(P...) const) :
-			MethodBindSignature<void, P...>(true, false, false), _method(p_method) {}
+	MethodBindTC(Member p_method, Invoker p_invoke) :
+			MethodBindSignature<void, P...>(true, false, false), _method(p_method), _invoke(p_invoke) {}
 
 	Variant call(VLExtensionClassInstancePtr p_instance, const VLExtensionConstVariantPtr *p_arguments, int32_t p_argument_count, VLExtensionCallError &r_error) const override {
-		MethodBindOwner *owner = internal::bound_owner(p_instance);
-		return internal::bound_variant_call<void, P...>(*this, p_arguments, p_argument_count, r_error, [&](auto &...p_values) { (owner->*_method)(p_values...); });
+		return internal::bound_variant_call<void, P...>(*this, p_arguments, p_argument_count, r_error, [&](auto &...p_values) { _invoke(_method, p_instance, p_values...); });
 	}
 	void ptrcall(VLExtensionClassInstancePtr p_instance, const VLExtensionConstTypePtr *p_arguments, VLExtensionTypePtr r_result) const override {
-		MethodBindOwner *owner = internal::bound_owner(p_instance);
-		internal::bound_pointer_call<void, P...>(p_arguments, r_result, [&](auto &...p_values) { (owner->*_method)(p_values...); });
+		internal::bound_pointer_call<void, P...>(p_arguments, r_result, [&](auto &...p_values) { _invoke(_method, p_instance, p_values...); });
 	}
 };
 
 template <typename R, typename... P>
 class MethodBindTR : public MethodBindSignature<R, P...> {
-	R (MethodBindOwner::*_method)(P...);
+public:
+	typedef R (MethodBindOwner::*Member)(P...);
+	typedef R (*Invoker)(Member, VLExtensionClassInstancePtr, P...);
+
+private:
+	Member _method;
+	Invoker _invoke;
 
 public:
-	explicit MethodBindTR(R (MethodBindOwner::*p_method)(P...)) :
-			MethodBindSignature<R, P...>(false, true, false), _method(p_method) {}
+	MethodBindTR(Member p_method, Invoker p_invoke) :
+			MethodBindSignature<R, P...>(false, true, false), _method(p_method), _invoke(p_invoke) {}
 
 	Variant call(VLExtensionClassInstancePtr p_instance, const VLExtensionConstVariantPtr *p_arguments, int32_t p_argument_count, VLExtensionCallError &r_error) const override {
-		MethodBindOwner *owner = internal::bound_owner(p_instance);
-		return internal::bound_variant_call<R, P...>(*this, p_arguments, p_argument_count, r_error, [&](auto &...p_values) { return (owner->*_method)(p_values...); });
+		return internal::bound_variant_call<R, P...>(*this, p_arguments, p_argument_count, r_error, [&](auto &...p_values) { return _invoke(_method, p_instance, p_values...); });
 	}
 	void ptrcall(VLExtensionClassInstancePtr p_instance, const VLExtensionConstTypePtr *p_arguments, VLExtensionTypePtr r_result) const override {
-		MethodBindOwner *owner = internal::bound_owner(p_instance);
-		internal::bound_pointer_call<R, P...>(p_arguments, r_result, [&](auto &...p_values) { return (owner->*_method)(p_values...); });
+		internal::bound_pointer_call<R, P...>(p_arguments, r_result, [&](auto &...p_values) { return _invoke(_method, p_instance, p_values...); });
 	}
 };
 
 template <typename R, typename... P>
 class MethodBindTRC : public MethodBindSignature<R, P...> {
-	R (MethodBindOwner::*_method)(P...) const;
+public:
+	typedef R (MethodBindOwner::*Member)(P...) const;
+	typedef R (*Invoker)(Member, VLExtensionClassInstancePtr, P...);
+
+private:
+	Member _method;
+	Invoker _invoke;
 
 public:
-	explicit MethodBindTRC(R (MethodBindOwner::*p_method)(P...) const) :
-			MethodBindSignature<R, P...>(true, true, false), _method(p_method) {}
+	MethodBindTRC(Member p_method, Invoker p_invoke) :
+			MethodBindSignature<R, P...>(true, true, false), _method(p_method), _invoke(p_invoke) {}
 
 	Variant call(VLExtensionClassInstancePtr p_instance, const VLExtensionConstVariantPtr *p_arguments, int32_t p_argument_count, VLExtensionCallError &r_error) const override {
-		MethodBindOwner *owner = internal::bound_owner(p_instance);
-		return internal::bound_variant_call<R, P...>(*this, p_arguments, p_argument_count, r_error, [&](auto &...p_values) { return (owner->*_method)(p_values...); });
+		return internal::bound_variant_call<R, P...>(*this, p_arguments, p_argument_count, r_error, [&](auto &...p_values) { return _invoke(_method, p_instance, p_values...); });
 	}
 	void ptrcall(VLExtensionClassInstancePtr p_instance, const VLExtensionConstTypePtr *p_arguments, VLExtensionTypePtr r_result) const override {
-		MethodBindOwner *owner = internal::bound_owner(p_instance);
-		internal::bound_pointer_call<R, P...>(p_arguments, r_result, [&](auto &...p_values) { return (owner->*_method)(p_values...); });
+		internal::bound_pointer_call<R, P...>(p_arguments, r_result, [&](auto &...p_values) { return _invoke(_method, p_instance, p_values...); });
 	}
 };
 
@@ -335,23 +366,13 @@ public:
 
 namespace internal {
 
-template <typename B, typename M>
-MethodBind *finish_method_bind(M p_method, const StringName &p_class) {
-	B *bind = memnew(B(p_method));
+template <typename B, typename... A>
+MethodBind *finish_method_bind(const StringName &p_class, A... p_arguments) {
+	B *bind = memnew(B(p_arguments...));
 	if (bind != nullptr) {
 		bind->set_instance_class(p_class);
 	}
 	return bind;
-}
-
-// The owning class's member function as one of MethodBindOwner: both are
-// single-inheritance classes below Wrapped, so the two share a layout.
-template <typename M, typename T>
-M as_owner_member(T p_member) {
-	static_assert(sizeof(M) == sizeof(T));
-	M member;
-	std::memcpy(static_cast<void *>(&member), static_cast<const void *>(&p_member), sizeof(M));
-	return member;
 }
 
 } // namespace internal
@@ -360,32 +381,32 @@ M as_owner_member(T p_member) {
 // class. The caller hands it to ClassDB::bind_methodfi.
 template <typename T, typename... P>
 MethodBind *create_method_bind(void (T::*p_method)(P...)) {
-	static_assert(std::is_base_of_v<Wrapped, T>);
-	return internal::finish_method_bind<MethodBindT<P...>>(internal::as_owner_member<void (MethodBindOwner::*)(P...)>(p_method), T::get_class_static());
+	typedef MethodBindT<P...> B;
+	return internal::finish_method_bind<B>(T::get_class_static(), internal::as_member<typename B::Member>(p_method), &internal::invoke_member<T, void (T::*)(P...), void, typename B::Member, P...>);
 }
 
 template <typename T, typename... P>
 MethodBind *create_method_bind(void (T::*p_method)(P...) const) {
-	static_assert(std::is_base_of_v<Wrapped, T>);
-	return internal::finish_method_bind<MethodBindTC<P...>>(internal::as_owner_member<void (MethodBindOwner::*)(P...) const>(p_method), T::get_class_static());
+	typedef MethodBindTC<P...> B;
+	return internal::finish_method_bind<B>(T::get_class_static(), internal::as_member<typename B::Member>(p_method), &internal::invoke_member<T, void (T::*)(P...) const, void, typename B::Member, P...>);
 }
 
 template <typename T, typename R, typename... P>
 MethodBind *create_method_bind(R (T::*p_method)(P...)) {
-	static_assert(std::is_base_of_v<Wrapped, T>);
-	return internal::finish_method_bind<MethodBindTR<R, P...>>(internal::as_owner_member<R (MethodBindOwner::*)(P...)>(p_method), T::get_class_static());
+	typedef MethodBindTR<R, P...> B;
+	return internal::finish_method_bind<B>(T::get_class_static(), internal::as_member<typename B::Member>(p_method), &internal::invoke_member<T, R (T::*)(P...), R, typename B::Member, P...>);
 }
 
 template <typename T, typename R, typename... P>
 MethodBind *create_method_bind(R (T::*p_method)(P...) const) {
-	static_assert(std::is_base_of_v<Wrapped, T>);
-	return internal::finish_method_bind<MethodBindTRC<R, P...>>(internal::as_owner_member<R (MethodBindOwner::*)(P...) const>(p_method), T::get_class_static());
+	typedef MethodBindTRC<R, P...> B;
+	return internal::finish_method_bind<B>(T::get_class_static(), internal::as_member<typename B::Member>(p_method), &internal::invoke_member<T, R (T::*)(P...) const, R, typename B::Member, P...>);
 }
 
 // A bind of a plain function, owned by the class named p_class.
 template <typename R, typename... P>
 MethodBind *create_static_method_bind(const StringName &p_class, R (*p_function)(P...)) {
-	return internal::finish_method_bind<MethodBindTRS<R, P...>>(p_function, p_class);
+	return internal::finish_method_bind<MethodBindTRS<R, P...>>(p_class, p_function);
 }
 
 } // namespace velmor
