@@ -462,6 +462,9 @@ const ServedMethods &served_methods() {
 		{ { Variant::ARRAY, "size" }, { { true, false, true, INT, {} }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *, VLExtensionTypePtr r, int) {
 			 result<int64_t>(r, base<Array>(b).size());
 		 } } },
+		{ { Variant::ARRAY, "get_typed_builtin" }, { { true, false, true, INT, {} }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *, VLExtensionTypePtr r, int) {
+			 result<int64_t>(r, int64_t(base<Array>(b).get_typed_builtin()));
+		 } } },
 		{ { Variant::ARRAY, "push_back" }, { { false, false, false, NIL, { NIL } }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *a, VLExtensionTypePtr, int) {
 			 base<Array>(b).push_back(arg<Variant>(a, 0));
 		 } } },

@@ -14,8 +14,8 @@ namespace velmor {
 
 namespace internal {
 
-thread_local const StringName *constructing_class_name = nullptr;
-thread_local const VLExtensionInstanceBindingCallbacks *constructing_binding_callbacks = nullptr;
+constinit thread_local const StringName *constructing_class_name = nullptr;
+constinit thread_local const VLExtensionInstanceBindingCallbacks *constructing_binding_callbacks = nullptr;
 
 } // namespace internal
 

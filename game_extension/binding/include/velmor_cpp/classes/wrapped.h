@@ -30,8 +30,8 @@ namespace internal {
 
 // Both null outside the creation of a library object: the class-name
 // static of the class being made and its binding callbacks.
-extern thread_local const StringName *constructing_class_name;
-extern thread_local const VLExtensionInstanceBindingCallbacks *constructing_binding_callbacks;
+extern constinit thread_local const StringName *constructing_class_name;
+extern constinit thread_local const VLExtensionInstanceBindingCallbacks *constructing_binding_callbacks;
 
 // Selects the constructor that makes a new engine object.
 struct NewEngineObject {};
