@@ -690,11 +690,18 @@ size_t object_call_count(const std::string &p_name) {
 }
 
 void *new_engine_object(const std::string &p_class) {
+	Object *made = nullptr;
 	if (const ExtensionClassCopy *copy = live_extension_class(p_class)) {
-		return track(static_cast<Object *>(copy->creation.create_instance_func(copy->creation.class_userdata, 1)));
+		made = static_cast<Object *>(copy->creation.create_instance_func(copy->creation.class_userdata, 1));
+	} else if (const EngineClassEntry *entry = engine_class_entry(p_class)) {
+		made = entry->construct();
 	}
-	const EngineClassEntry *entry = engine_class_entry(p_class);
-	return entry != nullptr ? track(entry->construct()) : nullptr;
+	// The caller's object stays alive until it is destroyed: the initial
+	// reference of a counted object is claimed for it.
+	if (made != nullptr && made->is_ref_counted()) {
+		static_cast<RefCounted *>(made)->init_ref();
+	}
+	return track(made);
 }
 
 void destroy_engine_object(void *p_object) {

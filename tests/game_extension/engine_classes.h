@@ -115,8 +115,9 @@ std::vector<std::string> &object_calls();
 size_t object_call_count(const std::string &p_name);
 
 // A new engine object of a class of the tree (or an extension class,
-// through its create-instance callback). Destroyed by
-// destroy_engine_objects() unless destroy_engine_object() came first.
+// through its create-instance callback); a counted one holds one reference
+// for the caller. Destroyed by destroy_engine_objects() unless
+// destroy_engine_object() came first.
 void *new_engine_object(const std::string &p_class);
 void destroy_engine_object(void *p_object);
 void destroy_engine_objects();
