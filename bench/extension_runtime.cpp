@@ -1,6 +1,7 @@
 #include "extension_runtime.h"
 
 #include "bench_support.h"
+#include "tests/game_extension/engine_classes.h"
 #include "tests/game_extension/engine_values.h"
 
 #include <velmor_cpp/binding_init_object.h>
@@ -70,7 +71,11 @@ VLExtensionInterfaceFunctionPtr lookup(const char *p_name) {
 		}
 	}
 	const VLExtensionInterfaceFunctionPtr value_function = velmor_test::engine_value_function(p_name);
-	return value_function != nullptr ? value_function : unused_function;
+	if (value_function != nullptr) {
+		return value_function;
+	}
+	const VLExtensionInterfaceFunctionPtr class_function = velmor_test::engine_class_function(p_name);
+	return class_function != nullptr ? class_function : unused_function;
 }
 
 void ignore_level(velmor::ModuleInitializationLevel) {}

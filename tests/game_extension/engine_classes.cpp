@@ -78,7 +78,21 @@ namespace {
 
 std::vector<ExtensionClassCopy> classes;
 std::vector<std::string> unregistered_names;
-std::vector<std::string> calls;
+// The log of object calls; a vector that only grows while logging.
+class CallLog {
+	std::vector<std::string> _calls;
+
+public:
+	bool enabled = true;
+	void push_back(const char *p_name) {
+		if (enabled) {
+			_calls.push_back(p_name);
+		}
+	}
+	std::vector<std::string> &entries() { return _calls; }
+	void clear() { _calls.clear(); }
+};
+CallLog calls;
 // Ids of the objects made here; those still alive are destroyed at the end.
 std::set<uint64_t> made_objects;
 Object *class_db_singleton = nullptr;
@@ -140,6 +154,18 @@ const std::vector<EngineClassEntry> &engine_class_table() {
 		{ "ClassDB", engine::ClassDB::get_class_ptr_static(), [] { return memnew(engine::ClassDB); } },
 	};
 	return table;
+}
+
+// Every class of the tree registered with the core's class database, as
+// the runtime has them from its start.
+void ensure_class_tree() {
+	static const bool registered = [] {
+		engine::ImageTexture::initialize_class();
+		engine::Polygon2D::initialize_class();
+		engine::ClassDB::initialize_class();
+		return true;
+	}();
+	(void)registered;
 }
 
 const EngineClassEntry *engine_class_entry(const std::string &p_name) {
@@ -644,6 +670,7 @@ const MethodCopy *ExtensionClassCopy::method(const std::string &p_name) const {
 }
 
 VLExtensionInterfaceFunctionPtr engine_class_function(const char *p_name) {
+	ensure_class_tree();
 	const auto found = function_table().find(p_name);
 	return found != function_table().end() ? found->second : nullptr;
 }
@@ -678,12 +705,16 @@ std::vector<std::string> &unregistered_class_names() {
 }
 
 std::vector<std::string> &object_calls() {
-	return calls;
+	return calls.entries();
+}
+
+void log_object_calls(bool p_enabled) {
+	calls.enabled = p_enabled;
 }
 
 size_t object_call_count(const std::string &p_name) {
 	size_t count = 0;
-	for (const std::string &call : calls) {
+	for (const std::string &call : calls.entries()) {
 		count += call == p_name ? 1 : 0;
 	}
 	return count;

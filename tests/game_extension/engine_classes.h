@@ -110,8 +110,10 @@ ExtensionClassCopy *extension_class(const std::string &p_name);
 // Names passed to classdb_unregister_extension_class, in order.
 std::vector<std::string> &unregistered_class_names();
 
-// Every call of the object functions (by interface name), in order.
+// Every call of the object functions (by interface name), in order, while
+// logging is on (it is, unless a benchmark turns it off).
 std::vector<std::string> &object_calls();
+void log_object_calls(bool p_enabled);
 size_t object_call_count(const std::string &p_name);
 
 // A new engine object of a class of the tree (or an extension class,
