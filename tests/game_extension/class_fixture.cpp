@@ -56,13 +56,7 @@ void ClassTest::ptrcall(const std::string &p_method, void *p_instance, const std
 }
 
 std::vector<Report> ClassTest::library_reports() const {
-	std::vector<Report> reports;
-	for (const Report &report : harness.reports()) {
-		if (!report.from_engine) {
-			reports.push_back(report);
-		}
-	}
-	return reports;
+	return library_reports_of(harness);
 }
 
 } // namespace velmor_test

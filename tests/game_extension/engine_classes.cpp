@@ -1,5 +1,7 @@
 #include "engine_classes.h"
 
+#include "signature_hash.h"
+
 #include "core/error/error_macros.h"
 #include "core/io/resource.h"
 #include "core/object/class_db.h"
@@ -346,41 +348,20 @@ VLExtensionObjectPtr global_get_singleton(VLExtensionConstStringNamePtr p_name) 
 // ---- Engine methods ----
 
 // The signature hash of a class method, written out here apart from the
-// library's constants: MurmurHash3 rounds from the seed 0x7F07C65 over
-// whether there is a result, the argument count, the result's type, each
-// argument's type, the default count and values, the const and vararg
-// flags, then the final mix.
+// library's constants, over these blocks: whether there is a result, the
+// argument count, the result's type, each argument's type, the default
+// count and values, the const and vararg flags.
 uint32_t method_hash(bool p_returns, uint32_t p_return_type, const std::vector<uint32_t> &p_arguments, const std::vector<uint32_t> &p_default_hashes, bool p_const) {
-	const auto rotl = [](uint32_t p_x, int p_r) { return (p_x << p_r) | (p_x >> (32 - p_r)); };
-	uint32_t h = 0x7F07C65;
-	const auto round = [&](uint32_t p_k) {
-		p_k *= 0xCC9E2D51u;
-		p_k = rotl(p_k, 15);
-		p_k *= 0x1B873593u;
-		h ^= p_k;
-		h = rotl(h, 13);
-		h = h * 5 + 0xE6546B64u;
-	};
-	round(p_returns ? 1 : 0);
-	round(uint32_t(p_arguments.size()));
+	std::vector<uint32_t> blocks = { p_returns ? 1u : 0u, uint32_t(p_arguments.size()) };
 	if (p_returns) {
-		round(p_return_type);
+		blocks.push_back(p_return_type);
 	}
-	for (uint32_t type : p_arguments) {
-		round(type);
-	}
-	round(uint32_t(p_default_hashes.size()));
-	for (uint32_t value : p_default_hashes) {
-		round(value);
-	}
-	round(p_const ? 1 : 0);
-	round(0);
-	h ^= h >> 16;
-	h *= 0x85EBCA6Bu;
-	h ^= h >> 13;
-	h *= 0xC2B2AE35u;
-	h ^= h >> 16;
-	return h;
+	blocks.insert(blocks.end(), p_arguments.begin(), p_arguments.end());
+	blocks.push_back(uint32_t(p_default_hashes.size()));
+	blocks.insert(blocks.end(), p_default_hashes.begin(), p_default_hashes.end());
+	blocks.push_back(p_const ? 1u : 0u);
+	blocks.push_back(0);
+	return murmur_signature(blocks);
 }
 
 typedef void (*EngineMethodCall)(Object *p_object, const VLExtensionConstTypePtr *p_args, VLExtensionTypePtr r_ret);

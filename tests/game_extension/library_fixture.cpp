@@ -76,6 +76,16 @@ void reset_library_state() {
 	}
 }
 
+std::vector<Report> library_reports_of(const InterfaceHarness &p_harness) {
+	std::vector<Report> reports;
+	for (const Report &report : p_harness.reports()) {
+		if (!report.from_engine) {
+			reports.push_back(report);
+		}
+	}
+	return reports;
+}
+
 bool load_interface(void *p_library) {
 	VLExtensionInitialization initialization = {};
 	velmor::BindingInitObject init_object(&InterfaceHarness::get_proc_address, p_library, &initialization);

@@ -35,13 +35,7 @@ void ValueTest::SetUp() {
 }
 
 std::vector<Report> ValueTest::library_reports() const {
-	std::vector<Report> reports;
-	for (const Report &report : harness.reports()) {
-		if (!report.from_engine) {
-			reports.push_back(report);
-		}
-	}
-	return reports;
+	return library_reports_of(harness);
 }
 
 std::vector<Report> ValueTest::engine_reports() const {

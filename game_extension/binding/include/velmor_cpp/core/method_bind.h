@@ -257,54 +257,12 @@ protected:
 	}
 };
 
-template <typename... P>
-class MethodBindT : public MethodBindSignature<void, P...> {
+// What the four member kinds share: the member function M (a member of
+// MethodBindOwner) and the owning class's invoker that calls it.
+template <typename M, bool IS_CONST, typename R, typename... P>
+class MethodBindMember : public MethodBindSignature<R, P...> {
 public:
-	typedef void (MethodBindOwner::*Member)(P...);
-	typedef void (*Invoker)(Member, VLExtensionClassInstancePtr, P...);
-
-private:
-	Member _method;
-	Invoker _invoke;
-
-public:
-	MethodBindT(Member p_method, Invoker p_invoke) :
-			MethodBindSignature<void, P...>(false, false, false), _method(p_method), _invoke(p_invoke) {}
-
-	Variant call(VLExtensionClassInstancePtr p_instance, const VLExtensionConstVariantPtr *p_arguments, int32_t p_argument_count, VLExtensionCallError &r_error) const override {
-		return internal::bound_variant_call<void, P...>(*this, p_arguments, p_argument_count, r_error, [&](auto &...p_values) { _invoke(_method, p_instance, p_values...); });
-	}
-	void ptrcall(VLExtensionClassInstancePtr p_instance, const VLExtensionConstTypePtr *p_arguments, VLExtensionTypePtr r_result) const override {
-		internal::bound_pointer_call<void, P...>(p_arguments, r_result, [&](auto &...p_values) { _invoke(_method, p_instance, p_values...); });
-	}
-};
-
-template <typename... P>
-class MethodBindTC : public MethodBindSignature<void, P...> {
-public:
-	typedef void (MethodBindOwner::*Member)(P...) const;
-	typedef void (*Invoker)(Member, VLExtensionClassInstancePtr, P...);
-
-private:
-	Member _method;
-	Invoker _invoke;
-
-public:
-	MethodBindTC(Member p_method, Invoker p_invoke) :
-			MethodBindSignature<void, P...>(true, false, false), _method(p_method), _invoke(p_invoke) {}
-
-	Variant call(VLExtensionClassInstancePtr p_instance, const VLExtensionConstVariantPtr *p_arguments, int32_t p_argument_count, VLExtensionCallError &r_error) const override {
-		return internal::bound_variant_call<void, P...>(*this, p_arguments, p_argument_count, r_error, [&](auto &...p_values) { _invoke(_method, p_instance, p_values...); });
-	}
-	void ptrcall(VLExtensionClassInstancePtr p_instance, const VLExtensionConstTypePtr *p_arguments, VLExtensionTypePtr r_result) const override {
-		internal::bound_pointer_call<void, P...>(p_arguments, r_result, [&](auto &...p_values) { _invoke(_method, p_instance, p_values...); });
-	}
-};
-
-template <typename R, typename... P>
-class MethodBindTR : public MethodBindSignature<R, P...> {
-public:
-	typedef R (MethodBindOwner::*Member)(P...);
+	typedef M Member;
 	typedef R (*Invoker)(Member, VLExtensionClassInstancePtr, P...);
 
 private:
@@ -312,8 +270,8 @@ private:
 	Invoker _invoke;
 
 public:
-	MethodBindTR(Member p_method, Invoker p_invoke) :
-			MethodBindSignature<R, P...>(false, true, false), _method(p_method), _invoke(p_invoke) {}
+	MethodBindMember(Member p_method, Invoker p_invoke) :
+			MethodBindSignature<R, P...>(IS_CONST, !std::is_void_v<R>, false), _method(p_method), _invoke(p_invoke) {}
 
 	Variant call(VLExtensionClassInstancePtr p_instance, const VLExtensionConstVariantPtr *p_arguments, int32_t p_argument_count, VLExtensionCallError &r_error) const override {
 		return internal::bound_variant_call<R, P...>(*this, p_arguments, p_argument_count, r_error, [&](auto &...p_values) { return _invoke(_method, p_instance, p_values...); });
@@ -323,26 +281,28 @@ public:
 	}
 };
 
+template <typename... P>
+class MethodBindT : public MethodBindMember<void (MethodBindOwner::*)(P...), false, void, P...> {
+public:
+	using MethodBindMember<void (MethodBindOwner::*)(P...), false, void, P...>::MethodBindMember;
+};
+
+template <typename... P>
+class MethodBindTC : public MethodBindMember<void (MethodBindOwner::*)(P...) const, true, void, P...> {
+public:
+	using MethodBindMember<void (MethodBindOwner::*)(P...) const, true, void, P...>::MethodBindMember;
+};
+
 template <typename R, typename... P>
-class MethodBindTRC : public MethodBindSignature<R, P...> {
+class MethodBindTR : public MethodBindMember<R (MethodBindOwner::*)(P...), false, R, P...> {
 public:
-	typedef R (MethodBindOwner::*Member)(P...) const;
-	typedef R (*Invoker)(Member, VLExtensionClassInstancePtr, P...);
+	using MethodBindMember<R (MethodBindOwner::*)(P...), false, R, P...>::MethodBindMember;
+};
 
-private:
-	Member _method;
-	Invoker _invoke;
-
+template <typename R, typename... P>
+class MethodBindTRC : public MethodBindMember<R (MethodBindOwner::*)(P...) const, true, R, P...> {
 public:
-	MethodBindTRC(Member p_method, Invoker p_invoke) :
-			MethodBindSignature<R, P...>(true, true, false), _method(p_method), _invoke(p_invoke) {}
-
-	Variant call(VLExtensionClassInstancePtr p_instance, const VLExtensionConstVariantPtr *p_arguments, int32_t p_argument_count, VLExtensionCallError &r_error) const override {
-		return internal::bound_variant_call<R, P...>(*this, p_arguments, p_argument_count, r_error, [&](auto &...p_values) { return _invoke(_method, p_instance, p_values...); });
-	}
-	void ptrcall(VLExtensionClassInstancePtr p_instance, const VLExtensionConstTypePtr *p_arguments, VLExtensionTypePtr r_result) const override {
-		internal::bound_pointer_call<R, P...>(p_arguments, r_result, [&](auto &...p_values) { return _invoke(_method, p_instance, p_values...); });
-	}
+	using MethodBindMember<R (MethodBindOwner::*)(P...) const, true, R, P...>::MethodBindMember;
 };
 
 template <typename R, typename... P>
