@@ -296,8 +296,27 @@ VLExtensionPtrConstructor variant_get_ptr_constructor(VLExtensionVariantType p_t
 	return found->second[p_constructor];
 }
 
+// The interface's destructors accept the all-zero block (what a moved-from
+// value of the library leaves) as the type's empty state; the core's own
+// Array and Dictionary destructors report a missing record, so those two
+// are served through a check.
+template <typename T>
+void destroy_accepting_empty(VLExtensionTypePtr p_base) {
+	static const uint8_t zero[sizeof(T)] = {};
+	if (std::memcmp(p_base, zero, sizeof(T)) != 0) {
+		static_cast<T *>(p_base)->~T();
+	}
+}
+
 VLExtensionPtrDestructor variant_get_ptr_destructor(VLExtensionVariantType p_type) {
-	return Variant::get_ptr_destructor(Variant::Type(p_type));
+	switch (p_type) {
+		case Variant::ARRAY:
+			return &destroy_accepting_empty<Array>;
+		case Variant::DICTIONARY:
+			return &destroy_accepting_empty<Dictionary>;
+		default:
+			return Variant::get_ptr_destructor(Variant::Type(p_type));
+	}
 }
 
 VLExtensionPtrOperatorEvaluator variant_get_ptr_operator_evaluator(VLExtensionVariantOperator p_operator, VLExtensionVariantType p_type_a, VLExtensionVariantType p_type_b) {
