@@ -1,6 +1,7 @@
 #include "extension_runtime.h"
 
 #include "bench_support.h"
+#include "core/object/class_db.h"
 #include "tests/game_extension/engine_classes.h"
 #include "tests/game_extension/engine_values.h"
 
@@ -86,6 +87,10 @@ bool ensure_extension_library() {
 	static const bool started = [] {
 		ensure_bench_setup();
 		velmor_test::ensure_engine_core(false);
+		// The engine classes the objects are made of register with the
+		// class database, which owns their binds: it shuts down at exit as
+		// the engine's does, before the name table.
+		std::atexit([] { ClassDB::cleanup(); });
 		VLExtensionInitialization initialization = {};
 		velmor::BindingInitObject init_object(lookup, nullptr, &initialization);
 		init_object.set_initializer(ignore_level);
