@@ -3,11 +3,10 @@
 #include "core/error/error_list.h"
 #include "core/object/object_id.h"
 #include "core/object/ref_counted.h"
+#include "core/variant/variant.h"
 
 #include <cstdint>
 #include <cstring>
-
-class Variant;
 
 // The engine's binary value encoding: the one wire and storage form of a
 // Variant, used by stored values in files, stream and packet peers, the
