@@ -12,6 +12,7 @@
 
 #include "bench_support.h"
 #include "core/io/json.h"
+#include "core/object/class_db.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@
 #include <rapidjson/writer.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -57,10 +59,21 @@ const std::string &document() {
 	return text;
 }
 
+// JSON objects register their class, whose binds the class database owns:
+// it shuts down at exit as the engine's does, before the name table.
+void ensure_json_bench_setup() {
+	static const bool ready = [] {
+		ensure_bench_setup();
+		std::atexit([] { ClassDB::cleanup(); });
+		return true;
+	}();
+	(void)ready;
+}
+
 const String &document_string() {
 	static String text;
 	if (text.is_empty()) {
-		ensure_bench_setup();
+		ensure_json_bench_setup();
 		text = String::from_utf8(document().c_str(), int(document().size()));
 	}
 	return text;
@@ -89,7 +102,7 @@ void BM_JSON_Parse_Engine(benchmark::State &p_state) {
 // The engine's text input is a String: the UTF-8 decoding it starts from.
 void BM_JSON_DecodeUTF8_Engine(benchmark::State &p_state) {
 	const std::string &text = document();
-	ensure_bench_setup();
+	ensure_json_bench_setup();
 	for (auto _ : p_state) {
 		String s = String::from_utf8(text.c_str(), int(text.size()));
 		benchmark::DoNotOptimize(s.get_data());

@@ -5,6 +5,7 @@
 // outside data the way a peer, a file or a loaded resource would feed it.
 
 #include "core/io/json.h"
+#include "core/object/class_db.h"
 #include "core/object/ref_counted.h"
 #include "core/os/thread.h"
 #include "core/string/string_name.h"
@@ -19,7 +20,13 @@ inline void fuzz_serialization_setup() {
 	static const bool ready = [] {
 		StringName::setup();
 		Thread::make_main_thread();
-		std::atexit(StringName::cleanup);
+		// Classes register as the targets first use them, and the class
+		// database owns their binds: it shuts down at exit as the engine's
+		// does, before the name table.
+		std::atexit([] {
+			ClassDB::cleanup();
+			StringName::cleanup();
+		});
 		return true;
 	}();
 	(void)ready;
