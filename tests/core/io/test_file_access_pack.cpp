@@ -274,6 +274,7 @@ TEST_F(FileAccessPackTest, FailuresReachTheCaller) {
 	EXPECT_EQ(f->get_buffer(buf, 10), 4);
 	EXPECT_TRUE(f->eof_reached());
 	EXPECT_EQ(f->get_position(), 4u);
+	f.unref();
 
 	std::filesystem::remove(native("p.pck"));
 	Error err = OK;
