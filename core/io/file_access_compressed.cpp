@@ -201,50 +201,6 @@ void FileAccessCompressed::_close() {
 	_f.unref();
 }
 
-uint32_t FileAccessCompressed::_get_unix_permissions(const String &p_file) {
-	return _f.is_valid() ? _f->_get_unix_permissions(p_file) : 0;
-}
-
-Error FileAccessCompressed::_set_unix_permissions(const String &p_file, uint32_t p_permissions) {
-	return _f.is_valid() ? _f->_set_unix_permissions(p_file, p_permissions) : FAILED;
-}
-
-bool FileAccessCompressed::_get_hidden_attribute(const String &p_file) {
-	return _f.is_valid() && _f->_get_hidden_attribute(p_file);
-}
-
-Error FileAccessCompressed::_set_hidden_attribute(const String &p_file, bool p_hidden) {
-	return _f.is_valid() ? _f->_set_hidden_attribute(p_file, p_hidden) : FAILED;
-}
-
-bool FileAccessCompressed::_get_read_only_attribute(const String &p_file) {
-	return _f.is_valid() && _f->_get_read_only_attribute(p_file);
-}
-
-Error FileAccessCompressed::_set_read_only_attribute(const String &p_file, bool p_ro) {
-	return _f.is_valid() ? _f->_set_read_only_attribute(p_file, p_ro) : FAILED;
-}
-
-uint64_t FileAccessCompressed::_get_modified_time(const String &p_file) {
-	return _f.is_valid() ? FileAccess::get_modified_time(p_file) : 0;
-}
-
-uint64_t FileAccessCompressed::_get_access_time(const String &p_file) {
-	return _f.is_valid() ? FileAccess::get_access_time(p_file) : 0;
-}
-
-int64_t FileAccessCompressed::_get_size(const String &p_file) {
-	return _f.is_valid() ? FileAccess::get_size(p_file) : -1;
-}
-
-String FileAccessCompressed::get_path() const {
-	return _f.is_valid() ? _f->get_path() : String();
-}
-
-String FileAccessCompressed::get_path_absolute() const {
-	return _f.is_valid() ? _f->get_path_absolute() : String();
-}
-
 void FileAccessCompressed::seek(uint64_t p_position) {
 	const Ref<FileAccess> &f = _f;
 	ERR_FAIL_COND_MSG(f.is_null(), "File must be opened before use.");
@@ -349,11 +305,6 @@ Error FileAccessCompressed::get_error() const {
 	return _end_of_file_reached ? ERR_FILE_EOF : OK;
 }
 
-Error FileAccessCompressed::resize(int64_t p_length) {
-	(void)p_length;
-	return ERR_UNAVAILABLE;
-}
-
 // The data stays in memory until the close.
 void FileAccessCompressed::flush() {
 	const Ref<FileAccess> &f = _f;
@@ -395,10 +346,6 @@ bool FileAccessCompressed::store_buffer(const uint8_t *p_src, uint64_t p_length)
 
 void FileAccessCompressed::close() {
 	_close();
-}
-
-bool FileAccessCompressed::file_exists(const String &p_name) {
-	return FileAccess::open(p_name, FileAccess::READ).is_valid();
 }
 
 FileAccessCompressed::~FileAccessCompressed() {

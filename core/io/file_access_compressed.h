@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/io/compression.h"
-#include "core/io/file_access.h"
+#include "core/io/file_access_layer.h"
 
 // A file stored as independently compressed blocks inside another file, the
 // base file. Readers get random access: the block table says where each
@@ -19,8 +19,8 @@
 //
 // Made with memnew (or instantiate) and held through Ref<FileAccess>.
 // Threads: one object is one thread's at a time.
-class FileAccessCompressed : public FileAccess {
-	VLCLASS_LIGHT(FileAccessCompressed, FileAccess);
+class FileAccessCompressed : public FileAccessLayer {
+	VLCLASS_LIGHT(FileAccessCompressed, FileAccessLayer);
 
 	struct BlockEntry {
 		uint64_t compressed_size = 0;
@@ -55,6 +55,9 @@ class FileAccessCompressed : public FileAccess {
 	void _invalidate_block();
 	void _close();
 
+protected:
+	const Ref<FileAccess> &_base_file() const override { return _f; }
+
 public:
 	// Blocks larger than this are not believed when reading: the header is
 	// damaged (the engine writes 4096-byte blocks).
@@ -67,21 +70,7 @@ public:
 	// mode and block size come from the file.
 	Error open_after_magic(Ref<FileAccess> p_base);
 
-	uint32_t _get_unix_permissions(const String &p_file) override;
-	Error _set_unix_permissions(const String &p_file, uint32_t p_permissions) override;
-	bool _get_hidden_attribute(const String &p_file) override;
-	Error _set_hidden_attribute(const String &p_file, bool p_hidden) override;
-	bool _get_read_only_attribute(const String &p_file) override;
-	Error _set_read_only_attribute(const String &p_file, bool p_ro) override;
-
 	Error open_internal(const String &p_path, int p_mode_flags) override;
-	uint64_t _get_modified_time(const String &p_file) override;
-	uint64_t _get_access_time(const String &p_file) override;
-	int64_t _get_size(const String &p_file) override;
-
-	bool is_open() const override { return _f.is_valid(); }
-	String get_path() const override;
-	String get_path_absolute() const override;
 
 	void seek(uint64_t p_position) override;
 	void seek_end(int64_t p_position = 0) override;
@@ -93,14 +82,12 @@ public:
 	int64_t get_buffer(uint8_t *p_dst, uint64_t p_length) override;
 
 	Error get_error() const override;
-	Error resize(int64_t p_length) override;
 	void flush() override;
 
 	using FileAccess::store_buffer;
 	bool store_buffer(const uint8_t *p_src, uint64_t p_length) override;
 
 	void close() override;
-	bool file_exists(const String &p_name) override;
 
 	FileAccessCompressed() {}
 	~FileAccessCompressed() override;

@@ -184,55 +184,11 @@ void FileAccessEncrypted::_close() {
 	_file.unref();
 }
 
-uint32_t FileAccessEncrypted::_get_unix_permissions(const String &p_file) {
-	return _file.is_valid() ? _file->_get_unix_permissions(p_file) : 0;
-}
-
-Error FileAccessEncrypted::_set_unix_permissions(const String &p_file, uint32_t p_permissions) {
-	return _file.is_valid() ? _file->_set_unix_permissions(p_file, p_permissions) : FAILED;
-}
-
-bool FileAccessEncrypted::_get_hidden_attribute(const String &p_file) {
-	return _file.is_valid() && _file->_get_hidden_attribute(p_file);
-}
-
-Error FileAccessEncrypted::_set_hidden_attribute(const String &p_file, bool p_hidden) {
-	return _file.is_valid() ? _file->_set_hidden_attribute(p_file, p_hidden) : FAILED;
-}
-
-bool FileAccessEncrypted::_get_read_only_attribute(const String &p_file) {
-	return _file.is_valid() && _file->_get_read_only_attribute(p_file);
-}
-
-Error FileAccessEncrypted::_set_read_only_attribute(const String &p_file, bool p_ro) {
-	return _file.is_valid() ? _file->_set_read_only_attribute(p_file, p_ro) : FAILED;
-}
-
 // Only open_and_parse sets the object up.
 Error FileAccessEncrypted::open_internal(const String &p_path, int p_mode_flags) {
 	(void)p_path;
 	(void)p_mode_flags;
 	return OK;
-}
-
-uint64_t FileAccessEncrypted::_get_modified_time(const String &p_file) {
-	return _file.is_valid() ? FileAccess::get_modified_time(p_file) : 0;
-}
-
-uint64_t FileAccessEncrypted::_get_access_time(const String &p_file) {
-	return _file.is_valid() ? FileAccess::get_access_time(p_file) : 0;
-}
-
-int64_t FileAccessEncrypted::_get_size(const String &p_file) {
-	return _file.is_valid() ? FileAccess::get_size(p_file) : -1;
-}
-
-String FileAccessEncrypted::get_path() const {
-	return _file.is_valid() ? _file->get_path() : String();
-}
-
-String FileAccessEncrypted::get_path_absolute() const {
-	return _file.is_valid() ? _file->get_path_absolute() : String();
 }
 
 void FileAccessEncrypted::seek(uint64_t p_position) {
@@ -271,11 +227,6 @@ Error FileAccessEncrypted::get_error() const {
 	return _read_past_end ? ERR_FILE_EOF : OK;
 }
 
-Error FileAccessEncrypted::resize(int64_t p_length) {
-	(void)p_length;
-	return ERR_UNAVAILABLE;
-}
-
 // Everything reaches the base file at the close.
 void FileAccessEncrypted::flush() {
 	const bool writing = _writing;
@@ -303,10 +254,6 @@ bool FileAccessEncrypted::store_buffer(const uint8_t *p_src, uint64_t p_length) 
 
 void FileAccessEncrypted::close() {
 	_close();
-}
-
-bool FileAccessEncrypted::file_exists(const String &p_name) {
-	return FileAccess::open(p_name, FileAccess::READ).is_valid();
 }
 
 FileAccessEncrypted::~FileAccessEncrypted() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/io/file_access.h"
+#include "core/io/file_access_layer.h"
 #include "core/os/mutex.h"
 
 class CryptoRandomGenerator;
@@ -27,8 +27,8 @@ class CryptoRandomGenerator;
 // Made with memnew (or instantiate) and held through Ref<FileAccess>.
 // Threads: one object is one thread's at a time. The process-wide generator
 // of initialisation vectors is made, used and freed under its own lock.
-class FileAccessEncrypted : public FileAccess {
-	VLCLASS_LIGHT(FileAccessEncrypted, FileAccess);
+class FileAccessEncrypted : public FileAccessLayer {
+	VLCLASS_LIGHT(FileAccessEncrypted, FileAccessLayer);
 
 public:
 	enum Mode : int32_t {
@@ -58,6 +58,9 @@ private:
 	static Error _random_init_vector(Vector<uint8_t> &r_iv);
 	void _close();
 
+protected:
+	const Ref<FileAccess> &_base_file() const override { return _file; }
+
 public:
 	static constexpr uint32_t MAGIC = 0x43454C56; // "VLEC"
 
@@ -70,21 +73,7 @@ public:
 	// Called once at shut-down.
 	static void free_iv_generator();
 
-	uint32_t _get_unix_permissions(const String &p_file) override;
-	Error _set_unix_permissions(const String &p_file, uint32_t p_permissions) override;
-	bool _get_hidden_attribute(const String &p_file) override;
-	Error _set_hidden_attribute(const String &p_file, bool p_hidden) override;
-	bool _get_read_only_attribute(const String &p_file) override;
-	Error _set_read_only_attribute(const String &p_file, bool p_ro) override;
-
 	Error open_internal(const String &p_path, int p_mode_flags) override;
-	uint64_t _get_modified_time(const String &p_file) override;
-	uint64_t _get_access_time(const String &p_file) override;
-	int64_t _get_size(const String &p_file) override;
-
-	bool is_open() const override { return _file.is_valid(); }
-	String get_path() const override;
-	String get_path_absolute() const override;
 
 	void seek(uint64_t p_position) override;
 	void seek_end(int64_t p_position = 0) override;
@@ -96,14 +85,12 @@ public:
 	int64_t get_buffer(uint8_t *p_dst, uint64_t p_length) override;
 
 	Error get_error() const override;
-	Error resize(int64_t p_length) override;
 	void flush() override;
 
 	using FileAccess::store_buffer;
 	bool store_buffer(const uint8_t *p_src, uint64_t p_length) override;
 
 	void close() override;
-	bool file_exists(const String &p_name) override;
 
 	FileAccessEncrypted() {}
 	~FileAccessEncrypted() override;

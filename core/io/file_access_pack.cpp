@@ -272,60 +272,12 @@ FileAccessPack::FileAccessPack(const String &p_path, const PackEntry &p_file) :
 	}
 }
 
-uint32_t FileAccessPack::_get_unix_permissions(const String &p_file) {
-	(void)p_file;
-	return 0;
-}
-
-Error FileAccessPack::_set_unix_permissions(const String &p_file, uint32_t p_permissions) {
-	(void)p_file;
-	(void)p_permissions;
-	return FAILED;
-}
-
-bool FileAccessPack::_get_hidden_attribute(const String &p_file) {
-	(void)p_file;
-	return false;
-}
-
-Error FileAccessPack::_set_hidden_attribute(const String &p_file, bool p_hidden) {
-	(void)p_file;
-	(void)p_hidden;
-	return ERR_UNAVAILABLE;
-}
-
-bool FileAccessPack::_get_read_only_attribute(const String &p_file) {
-	(void)p_file;
-	return false;
-}
-
-Error FileAccessPack::_set_read_only_attribute(const String &p_file, bool p_ro) {
-	(void)p_file;
-	(void)p_ro;
-	return ERR_UNAVAILABLE;
-}
-
 // A packed file is opened only through the registry.
 Error FileAccessPack::open_internal(const String &p_path, int p_mode_flags) {
 	(void)p_path;
 	(void)p_mode_flags;
 	ERR_PRINT("Can't open pack-referenced file.");
 	return ERR_UNAVAILABLE;
-}
-
-uint64_t FileAccessPack::_get_modified_time(const String &p_file) {
-	(void)p_file;
-	return 0;
-}
-
-uint64_t FileAccessPack::_get_access_time(const String &p_file) {
-	(void)p_file;
-	return 0;
-}
-
-int64_t FileAccessPack::_get_size(const String &p_file) {
-	(void)p_file;
-	return -1;
 }
 
 bool FileAccessPack::is_open() const {
@@ -384,11 +336,6 @@ void FileAccessPack::set_big_endian(bool p_big_endian) {
 
 Error FileAccessPack::get_error() const {
 	return _eof ? ERR_FILE_EOF : OK;
-}
-
-Error FileAccessPack::resize(int64_t p_length) {
-	(void)p_length;
-	return ERR_UNAVAILABLE;
 }
 
 void FileAccessPack::flush() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/io/file_access.h"
+#include "core/io/file_access_no_attributes.h"
 #include "core/io/pack_registry.h"
 
 // The engine's pack file (".pck"): a header, the data of every packed file,
@@ -66,8 +66,8 @@ public:
 // Made only by PackedSourcePCK::get_file and held through Ref<FileAccess>.
 // Threads: one object is one thread's at a time; separate objects read one
 // pack from separate threads.
-class FileAccessPack : public FileAccess {
-	VLCLASS_LIGHT(FileAccessPack, FileAccess);
+class FileAccessPack : public FileAccessNoAttributes {
+	VLCLASS_LIGHT(FileAccessPack, FileAccessNoAttributes);
 
 	PackEntry _entry;
 	String _path;
@@ -81,17 +81,8 @@ class FileAccessPack : public FileAccess {
 	Error _open_error = OK;
 
 public:
-	uint32_t _get_unix_permissions(const String &p_file) override;
-	Error _set_unix_permissions(const String &p_file, uint32_t p_permissions) override;
-	bool _get_hidden_attribute(const String &p_file) override;
-	Error _set_hidden_attribute(const String &p_file, bool p_hidden) override;
-	bool _get_read_only_attribute(const String &p_file) override;
-	Error _set_read_only_attribute(const String &p_file, bool p_ro) override;
 
 	Error open_internal(const String &p_path, int p_mode_flags) override;
-	uint64_t _get_modified_time(const String &p_file) override;
-	uint64_t _get_access_time(const String &p_file) override;
-	int64_t _get_size(const String &p_file) override;
 
 	bool is_open() const override;
 	String get_path() const override { return _path; }
@@ -109,7 +100,6 @@ public:
 	void set_big_endian(bool p_big_endian) override;
 
 	Error get_error() const override;
-	Error resize(int64_t p_length) override;
 	void flush() override;
 
 	using FileAccess::store_buffer;

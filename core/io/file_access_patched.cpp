@@ -87,59 +87,11 @@ bool FileAccessPatched::ensure_patched() {
 	return _apply_error == OK;
 }
 
-uint32_t FileAccessPatched::_get_unix_permissions(const String &p_file) {
-	(void)p_file;
-	return 0;
-}
-
-Error FileAccessPatched::_set_unix_permissions(const String &p_file, uint32_t p_permissions) {
-	(void)p_file;
-	(void)p_permissions;
-	return FAILED;
-}
-
-bool FileAccessPatched::_get_hidden_attribute(const String &p_file) {
-	(void)p_file;
-	return false;
-}
-
-Error FileAccessPatched::_set_hidden_attribute(const String &p_file, bool p_hidden) {
-	(void)p_file;
-	(void)p_hidden;
-	return ERR_UNAVAILABLE;
-}
-
-bool FileAccessPatched::_get_read_only_attribute(const String &p_file) {
-	(void)p_file;
-	return false;
-}
-
-Error FileAccessPatched::_set_read_only_attribute(const String &p_file, bool p_ro) {
-	(void)p_file;
-	(void)p_ro;
-	return ERR_UNAVAILABLE;
-}
-
 // Only open_over_base sets the object up.
 Error FileAccessPatched::open_internal(const String &p_path, int p_mode_flags) {
 	(void)p_path;
 	(void)p_mode_flags;
 	return ERR_UNAVAILABLE;
-}
-
-uint64_t FileAccessPatched::_get_modified_time(const String &p_file) {
-	(void)p_file;
-	return 0;
-}
-
-uint64_t FileAccessPatched::_get_access_time(const String &p_file) {
-	(void)p_file;
-	return 0;
-}
-
-int64_t FileAccessPatched::_get_size(const String &p_file) {
-	(void)p_file;
-	return -1;
 }
 
 bool FileAccessPatched::is_open() const {
@@ -201,11 +153,6 @@ Error FileAccessPatched::get_error() const {
 		return _apply_error;
 	}
 	return _patched_memory_file.is_valid() ? _patched_memory_file->get_error() : OK;
-}
-
-Error FileAccessPatched::resize(int64_t p_length) {
-	(void)p_length;
-	return ERR_UNAVAILABLE;
 }
 
 void FileAccessPatched::close() {

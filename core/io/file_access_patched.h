@@ -12,8 +12,8 @@
 //
 // Made by the pack file source with instantiate and held through
 // Ref<FileAccess>. Threads: one object is one thread's at a time.
-class FileAccessPatched : public FileAccess {
-	VLCLASS_LIGHT(FileAccessPatched, FileAccess);
+class FileAccessPatched : public FileAccessNoAttributes {
+	VLCLASS_LIGHT(FileAccessPatched, FileAccessNoAttributes);
 
 	Ref<FileAccess> _old_file;
 	Vector<uint8_t> _patched_bytes;
@@ -29,17 +29,7 @@ public:
 	// True when the patched content is available, patching now if needed.
 	bool ensure_patched();
 
-	uint32_t _get_unix_permissions(const String &p_file) override;
-	Error _set_unix_permissions(const String &p_file, uint32_t p_permissions) override;
-	bool _get_hidden_attribute(const String &p_file) override;
-	Error _set_hidden_attribute(const String &p_file, bool p_hidden) override;
-	bool _get_read_only_attribute(const String &p_file) override;
-	Error _set_read_only_attribute(const String &p_file, bool p_ro) override;
-
 	Error open_internal(const String &p_path, int p_mode_flags) override;
-	uint64_t _get_modified_time(const String &p_file) override;
-	uint64_t _get_access_time(const String &p_file) override;
-	int64_t _get_size(const String &p_file) override;
 
 	bool is_open() const override;
 
@@ -53,7 +43,6 @@ public:
 	int64_t get_buffer(uint8_t *p_dst, uint64_t p_length) override;
 
 	Error get_error() const override;
-	Error resize(int64_t p_length) override;
 	void flush() override;
 
 	using FileAccess::store_buffer;

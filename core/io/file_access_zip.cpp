@@ -165,54 +165,6 @@ Error FileAccessZip::open_internal(const String &p_path, int p_mode_flags) {
 	return OK;
 }
 
-uint32_t FileAccessZip::_get_unix_permissions(const String &p_file) {
-	(void)p_file;
-	return 0;
-}
-
-Error FileAccessZip::_set_unix_permissions(const String &p_file, uint32_t p_permissions) {
-	(void)p_file;
-	(void)p_permissions;
-	return FAILED;
-}
-
-bool FileAccessZip::_get_hidden_attribute(const String &p_file) {
-	(void)p_file;
-	return false;
-}
-
-Error FileAccessZip::_set_hidden_attribute(const String &p_file, bool p_hidden) {
-	(void)p_file;
-	(void)p_hidden;
-	return ERR_UNAVAILABLE;
-}
-
-bool FileAccessZip::_get_read_only_attribute(const String &p_file) {
-	(void)p_file;
-	return false;
-}
-
-Error FileAccessZip::_set_read_only_attribute(const String &p_file, bool p_ro) {
-	(void)p_file;
-	(void)p_ro;
-	return ERR_UNAVAILABLE;
-}
-
-uint64_t FileAccessZip::_get_modified_time(const String &p_file) {
-	(void)p_file;
-	return 0;
-}
-
-uint64_t FileAccessZip::_get_access_time(const String &p_file) {
-	(void)p_file;
-	return 0;
-}
-
-int64_t FileAccessZip::_get_size(const String &p_file) {
-	(void)p_file;
-	return -1;
-}
-
 // The zip library offers no seek inside an entry: a target behind the
 // current position reopens the entry (decoding restarts at its start), and
 // the bytes up to the target are read and dropped.
@@ -295,11 +247,6 @@ Error FileAccessZip::get_error() const {
 		return ERR_UNCONFIGURED;
 	}
 	return eof_reached() ? ERR_FILE_EOF : OK;
-}
-
-Error FileAccessZip::resize(int64_t p_length) {
-	(void)p_length;
-	return ERR_UNAVAILABLE;
 }
 
 void FileAccessZip::flush() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/io/file_access.h"
+#include "core/io/file_access_no_attributes.h"
 #include "core/io/pack_registry.h"
 
 #include <minizip/unzip.h>
@@ -59,8 +59,8 @@ public:
 //
 // Made by ZipArchive::get_file (or with memnew and opened by path) and held
 // through Ref<FileAccess>. Threads: one object is one thread's at a time.
-class FileAccessZip : public FileAccess {
-	VLCLASS_LIGHT(FileAccessZip, FileAccess);
+class FileAccessZip : public FileAccessNoAttributes {
+	VLCLASS_LIGHT(FileAccessZip, FileAccessNoAttributes);
 
 	unzFile _zfile = nullptr;
 	unz_file_info64 _file_info = {};
@@ -73,17 +73,8 @@ class FileAccessZip : public FileAccess {
 	void _seek_entry(uint64_t p_position);
 
 public:
-	uint32_t _get_unix_permissions(const String &p_file) override;
-	Error _set_unix_permissions(const String &p_file, uint32_t p_permissions) override;
-	bool _get_hidden_attribute(const String &p_file) override;
-	Error _set_hidden_attribute(const String &p_file, bool p_hidden) override;
-	bool _get_read_only_attribute(const String &p_file) override;
-	Error _set_read_only_attribute(const String &p_file, bool p_ro) override;
 
 	Error open_internal(const String &p_path, int p_mode_flags) override;
-	uint64_t _get_modified_time(const String &p_file) override;
-	uint64_t _get_access_time(const String &p_file) override;
-	int64_t _get_size(const String &p_file) override;
 
 	bool is_open() const override { return _zfile != nullptr; }
 
@@ -97,7 +88,6 @@ public:
 	int64_t get_buffer(uint8_t *p_dst, uint64_t p_length) override;
 
 	Error get_error() const override;
-	Error resize(int64_t p_length) override;
 	void flush() override;
 
 	using FileAccess::store_buffer;
