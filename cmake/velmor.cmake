@@ -95,5 +95,15 @@ function(velmor_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
+    TEST_FILTER "-*Threads.*"
     PROPERTIES TIMEOUT 300 ENVIRONMENT "${VELMOR_TEST_ENVIRONMENT}")
+  # Suites whose name ends in "Threads" run several threads at once: they
+  # carry the label "threads" so that a thread-sanitizer run can select
+  # them (ctest -L threads).
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    TEST_FILTER "*Threads.*"
+    TEST_LIST ${name}_THREAD_TESTS
+    PROPERTIES TIMEOUT 300 LABELS threads ENVIRONMENT "${VELMOR_TEST_ENVIRONMENT}")
 endfunction()

@@ -21,6 +21,16 @@ String ProjectSettings::globalize_path(const String &p_path) const {
 	return _resource_path.is_empty() ? path.replace("res://", "") : path.replace("res:/", _resource_path);
 }
 
+Variant ProjectSettings::get_setting_with_override(const StringName &p_name) const {
+	(void)p_name;
+	return Variant();
+}
+
+bool ProjectSettings::has_custom_feature(const String &p_feature) const {
+	(void)p_feature;
+	return false;
+}
+
 ProjectSettings::ProjectSettings() {
 	singleton = this;
 }

@@ -27,6 +27,11 @@ public:
 	static ProjectSettings *get_singleton() { return singleton; }
 
 	String get_resource_path() const { return _resource_path; }
+	// The value of a setting, preferring its variant for this platform's
+	// feature tags. The store has no settings yet: every read gives nil.
+	Variant get_setting_with_override(const StringName &p_name) const;
+	// Whether the project's custom feature tags hold the tag; none yet.
+	bool has_custom_feature(const String &p_feature) const;
 	// "res://", "uid://" and "user://" paths as operating-system paths;
 	// every other path unchanged.
 	String globalize_path(const String &p_path) const;

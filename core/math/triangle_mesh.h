@@ -2,7 +2,9 @@
 
 #include "core/math/aabb.h"
 #include "core/math/face3.h"
+#include "core/object/ref_counted.h"
 #include "core/templates/vector.h"
+#include "core/variant/dictionary.h"
 
 #include <cstdint>
 
@@ -11,7 +13,11 @@
 // per inner node). Built once by create and only read afterwards; queries
 // take no lock and allocate nothing, so they may run concurrently as long as
 // no create runs on the same mesh.
-class TriangleMesh {
+//
+// Made with memnew (or by name through the class database) and freed by its
+// last reference; the mesh resources and 3D nodes build their own.
+class TriangleMesh : public RefCounted {
+	VLCLASS(TriangleMesh, RefCounted);
 	friend struct TriangleMeshTestAccess;
 
 public:
@@ -70,4 +76,18 @@ public:
 	void get_indices(Vector<int32_t> *r_index_array) const;
 
 	bool is_valid() const { return valid; }
+
+	// The script forms: build from corner positions (true on success), and
+	// the closest hit as a Dictionary with "position", "normal" and
+	// "face_index", empty when nothing is hit or the mesh is not valid.
+	bool create_from_faces(const Vector<Vector3> &p_faces);
+	Dictionary intersect_segment_dictionary(const Vector3 &p_begin, const Vector3 &p_end) const;
+	Dictionary intersect_ray_dictionary(const Vector3 &p_begin, const Vector3 &p_dir) const;
+
+protected:
+	static void _bind_methods();
+
+private:
+	typedef bool (TriangleMesh::*Query)(const Vector3 &, const Vector3 &, Vector3 &, Vector3 &, int32_t *, int32_t *) const;
+	Dictionary _hit_dictionary(Query p_query, const Vector3 &p_from, const Vector3 &p_towards) const;
 };

@@ -2,6 +2,7 @@
 
 #include <velmor_cpp/core/error_macros.h>
 #include <velmor_cpp/core/interface_state.h>
+#include <velmor_cpp/variant/value_type_bindings.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -193,8 +194,9 @@ bool binding_init(VLExtensionInterfaceGetProcAddress p_get_proc_address, VLExten
 
 	fill_initialization(p_init_data, r_initialization);
 
-	// The value-type bindings and the queued engine-class registrations are
-	// set up here once those layers exist.
+	setup_value_type_bindings();
+	// The queued engine-class registrations run here once the class registry
+	// exists.
 
 	internal::interface_loaded = true;
 	return true;
