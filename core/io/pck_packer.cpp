@@ -2,6 +2,7 @@
 
 #include "core/crypto/crypto_core.h"
 #include "core/io/file_access_encrypted.h"
+#include "core/object/class_db.h"
 #include "core/string/print_string.h"
 #include "core/version.h"
 
@@ -22,8 +23,12 @@ String stored_path(const String &p_target_path) {
 
 } // namespace
 
-// The script-facing methods are bound with the class registration.
 void PCKPacker::_bind_methods() {
+	ClassDB::bind_method("pck_start", &PCKPacker::pck_start, 32, String(PACK_KEY_PLACEHOLDER), false);
+	ClassDB::bind_method("add_file", &PCKPacker::add_file, false);
+	ClassDB::bind_method("add_file_from_buffer", &PCKPacker::add_file_from_buffer, false);
+	ClassDB::bind_method("add_file_removal", &PCKPacker::add_file_removal);
+	ClassDB::bind_method("flush", &PCKPacker::flush, false);
 }
 
 void PCKPacker::_pad_to_alignment() {

@@ -96,9 +96,6 @@ public:
 	// and "application/config/custom_user_dir_name".
 	virtual String get_user_data_dir() const;
 
-	// Where a pack appended to the executable starts; 0: none.
-	virtual uint64_t get_embedded_pack_offset() const { return 0; }
-
 	// Code-page conversions. Only platforms with code pages convert; the base
 	// knows no encodings and gives empty results.
 	virtual String multibyte_to_string(const String &p_encoding, const Vector<uint8_t> &p_array) const;

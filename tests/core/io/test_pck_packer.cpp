@@ -1,7 +1,10 @@
 #include "core/crypto/crypto_core.h"
 #include "core/io/pck_packer.h"
+#include "core/object/class_db.h"
 #include "core/version.h"
 #include "pack_test_support.h"
+
+#include <vector>
 
 // The pack writer: the bytes it lays down for each kind of entry, its
 // refusals, and its encrypted blocks read with the encrypted-file layer.
@@ -217,4 +220,27 @@ TEST_F(PCKPackerTest, VerboseFlushAndDestruction) {
 	packer.unref();
 	ASSERT_EQ(registry->add_pack(path("d.pck"), false, 0), OK);
 	EXPECT_EQ(read_through("res://kept.txt"), "kept");
+}
+
+// Scripts make a packer by name and call its methods with the bound
+// defaults: alignment 32, the placeholder key, no encryption.
+TEST_F(PCKPackerTest, ScriptsUseTheBoundDefaults) {
+	ClassDB::register_class<PCKPacker>();
+	Ref<PCKPacker> scripted = Ref<PCKPacker>(Object::cast_to<PCKPacker>(ClassDB::instantiate("PCKPacker")));
+	ASSERT_TRUE(scripted.is_valid());
+	auto call = [&](const char *p_method, std::vector<Variant> p_arguments) {
+		std::vector<const Variant *> pointers;
+		for (const Variant &argument : p_arguments) {
+			pointers.push_back(&argument);
+		}
+		Callable::CallError error;
+		const Variant result = scripted->callp(p_method, pointers.data(), int(pointers.size()), error);
+		EXPECT_EQ(error.error, Callable::CallError::CALL_OK) << p_method;
+		return int64_t(result);
+	};
+	EXPECT_EQ(call("pck_start", { path("s.pck") }), int64_t(OK));
+	EXPECT_EQ(call("add_file_from_buffer", { "res://a.txt", vector_of("abc") }), int64_t(OK));
+	EXPECT_EQ(call("flush", {}), int64_t(OK));
+	EXPECT_EQ(read_bytes("s.pck").size(), 212u);
+	EXPECT_EQ(call("flush", {}), int64_t(ERR_INVALID_PARAMETER));
 }
