@@ -6,6 +6,7 @@
 #include "core/io/file_access.h"
 #include "core/io/pack_registry.h"
 #include "core/io/pck_packer.h"
+#include "core/object/class_db.h"
 #include "drivers/unix/file_access_unix.h"
 
 #include <benchmark/benchmark.h>
@@ -60,6 +61,9 @@ const Fixture &fixture() {
 		std::atexit([] {
 			std::error_code ec;
 			std::filesystem::remove_all(fixture().dir, ec);
+			// The packer registered its class: shut the class database down
+			// as the engine does, before the name table goes.
+			ClassDB::cleanup();
 		});
 
 		const String pack_path = String::from_utf8((f->dir / "files.pck").string().c_str());
