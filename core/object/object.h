@@ -268,6 +268,21 @@ public:
 	ObjectVLExtension *_get_extension() const { return _extension; }
 	void *_get_extension_instance() const { return _extension_instance; }
 
+	// Writes a property by name, offering it to the extension instance, the
+	// class database's setters, the built-in "script" name and then the
+	// class chain's write hook; r_valid tells whether one of them took it.
+	// Script instances and metadata take part once they exist.
+	void set(const StringName &p_name, const Variant &p_value, bool *r_valid = nullptr);
+	// Reads by a key value, as script indexing of an object does: a String
+	// or StringName key reads the property of that name; any other key gives
+	// nil and r_valid false. Classes that hold keyed data of their own
+	// override it.
+	virtual Variant get_keyed(const Variant &p_key, bool *r_valid = nullptr) const;
+	// Attaches a script (given as a value) or, with a null value, drops the
+	// current one. Script languages do not exist yet, so a script cannot
+	// create an instance: attaching only drops the current instance.
+	void set_script(const Variant &p_script);
+
 	Object();
 	virtual ~Object();
 	Object(const Object &) = delete;
