@@ -1,6 +1,7 @@
 #include "core/os/mutex.h"
 
 #include "core/os/condition_variable.h"
+#include "core/os/held_locks.h"
 
 #include <new>
 
@@ -36,27 +37,41 @@ Mutex::~Mutex() {
 
 void Mutex::lock() const {
 	EnterCriticalSection(_section(section));
+	VL_LOCK_TAKEN(this);
 }
 
 bool Mutex::try_lock() const {
-	return TryEnterCriticalSection(_section(section)) != 0;
+	if (TryEnterCriticalSection(_section(section)) == 0) {
+		return false;
+	}
+	VL_LOCK_TAKEN(this);
+	return true;
 }
 
 void Mutex::unlock() const {
+	VL_LOCK_RELEASING(this);
 	LeaveCriticalSection(_section(section));
 }
 
 // ExclusiveMutex
 
 void ExclusiveMutex::lock() const {
+	VL_LOCK_NOT_HELD(this);
 	AcquireSRWLockExclusive(_srw(&srw_lock));
+	VL_LOCK_TAKEN(this);
 }
 
 bool ExclusiveMutex::try_lock() const {
-	return TryAcquireSRWLockExclusive(_srw(&srw_lock)) != 0;
+	VL_LOCK_NOT_HELD(this);
+	if (TryAcquireSRWLockExclusive(_srw(&srw_lock)) == 0) {
+		return false;
+	}
+	VL_LOCK_TAKEN(this);
+	return true;
 }
 
 void ExclusiveMutex::unlock() const {
+	VL_LOCK_RELEASING(this);
 	ReleaseSRWLockExclusive(_srw(&srw_lock));
 }
 
@@ -90,27 +105,41 @@ Mutex::~Mutex() {}
 
 void Mutex::lock() const {
 	mutex.lock();
+	VL_LOCK_TAKEN(this);
 }
 
 bool Mutex::try_lock() const {
-	return mutex.try_lock();
+	if (!mutex.try_lock()) {
+		return false;
+	}
+	VL_LOCK_TAKEN(this);
+	return true;
 }
 
 void Mutex::unlock() const {
+	VL_LOCK_RELEASING(this);
 	mutex.unlock();
 }
 
 // ExclusiveMutex
 
 void ExclusiveMutex::lock() const {
+	VL_LOCK_NOT_HELD(this);
 	mutex.lock();
+	VL_LOCK_TAKEN(this);
 }
 
 bool ExclusiveMutex::try_lock() const {
-	return mutex.try_lock();
+	VL_LOCK_NOT_HELD(this);
+	if (!mutex.try_lock()) {
+		return false;
+	}
+	VL_LOCK_TAKEN(this);
+	return true;
 }
 
 void ExclusiveMutex::unlock() const {
+	VL_LOCK_RELEASING(this);
 	mutex.unlock();
 }
 

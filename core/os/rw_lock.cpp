@@ -1,5 +1,7 @@
 #include "core/os/rw_lock.h"
 
+#include "core/os/held_locks.h"
+
 #ifdef _WIN32
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -14,36 +16,48 @@ static SRWLOCK *_srw(void *const *p_storage) {
 }
 
 void ReadWriteLock::read_lock() const {
+	VL_LOCK_NOT_HELD(this);
 	AcquireSRWLockShared(_srw(&srw_lock));
+	VL_LOCK_TAKEN(this);
 }
 
 void ReadWriteLock::read_unlock() const {
+	VL_LOCK_RELEASING(this);
 	ReleaseSRWLockShared(_srw(&srw_lock));
 }
 
 void ReadWriteLock::write_lock() const {
+	VL_LOCK_NOT_HELD(this);
 	AcquireSRWLockExclusive(_srw(&srw_lock));
+	VL_LOCK_TAKEN(this);
 }
 
 void ReadWriteLock::write_unlock() const {
+	VL_LOCK_RELEASING(this);
 	ReleaseSRWLockExclusive(_srw(&srw_lock));
 }
 
 #else
 
 void ReadWriteLock::read_lock() const {
+	VL_LOCK_NOT_HELD(this);
 	mutex.lock_shared();
+	VL_LOCK_TAKEN(this);
 }
 
 void ReadWriteLock::read_unlock() const {
+	VL_LOCK_RELEASING(this);
 	mutex.unlock_shared();
 }
 
 void ReadWriteLock::write_lock() const {
+	VL_LOCK_NOT_HELD(this);
 	mutex.lock();
+	VL_LOCK_TAKEN(this);
 }
 
 void ReadWriteLock::write_unlock() const {
+	VL_LOCK_RELEASING(this);
 	mutex.unlock();
 }
 

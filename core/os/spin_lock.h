@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/os/held_locks.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -16,9 +18,11 @@ class SpinLock {
 
 public:
 	void lock() const {
+		VL_LOCK_NOT_HELD(this);
 		while (true) {
 			uint8_t expected = 0;
 			if (locked.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed)) {
+				VL_LOCK_TAKEN(this);
 				return;
 			}
 			// Wait for the holder by reading, not by retrying the exchange:
@@ -30,6 +34,7 @@ public:
 	}
 
 	void unlock() const {
+		VL_LOCK_RELEASING(this);
 		locked.store(0, std::memory_order_release);
 	}
 
