@@ -33,13 +33,13 @@ public:
 	};
 
 private:
-	Vector<Triangle> triangles;
-	Vector<Vector3> vertices;
+	Vector<Triangle> _triangles;
+	Vector<Vector3> _vertices;
 	// Leaves first, internal nodes after in post-order; the root is last.
-	Vector<BVH> bvh;
+	Vector<BVH> _bvh;
 	// The root counts as depth 1; 0 before the first build.
-	int32_t max_depth = 0;
-	bool valid = false;
+	int32_t _max_depth = 0;
+	bool _valid = false;
 
 	int32_t _create_bvh(BVH *p_bvh, int32_t *p_refs, int32_t p_size, int32_t p_depth, int32_t &r_max_alloc);
 	// The hit nearest along p_dir (distances measured as p_dir . point,
@@ -69,5 +69,5 @@ public:
 	// Leaves r_index_array untouched when the mesh is not valid.
 	void get_indices(Vector<int32_t> *r_index_array) const;
 
-	bool is_valid() const { return valid; }
+	bool is_valid() const { return _valid; }
 };

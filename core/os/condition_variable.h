@@ -13,9 +13,9 @@
 class CondVar {
 #ifdef _WIN32
 	// CONDITION_VARIABLE.
-	mutable void *condition = nullptr;
+	mutable void *_condition = nullptr;
 #else
-	mutable std::condition_variable condition;
+	mutable std::condition_variable _condition;
 #endif
 
 public:

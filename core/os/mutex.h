@@ -19,9 +19,9 @@
 class Mutex {
 #ifdef _WIN32
 	// CRITICAL_SECTION.
-	mutable void *section[5];
+	mutable void *_section[5];
 #else
-	mutable std::recursive_mutex mutex;
+	mutable std::recursive_mutex _mutex;
 #endif
 
 public:
@@ -44,9 +44,9 @@ class ExclusiveMutex {
 
 #ifdef _WIN32
 	// SRWLOCK.
-	mutable void *srw_lock = nullptr;
+	mutable void *_srw_lock = nullptr;
 #else
-	mutable std::mutex mutex;
+	mutable std::mutex _mutex;
 #endif
 
 public:
@@ -70,35 +70,35 @@ class MutexGuard {
 
 	friend class CondVar;
 
-	const MutexT *mutex = nullptr;
-	bool held = false;
+	const MutexT *_mutex = nullptr;
+	bool _held = false;
 
 public:
 	void lock() {
-		CRASH_COND_MSG(mutex == nullptr, "This guard has no mutex to lock.");
-		CRASH_COND_MSG(held, "This guard already holds its mutex.");
-		mutex->lock();
-		held = true;
+		CRASH_COND_MSG(_mutex == nullptr, "This guard has no mutex to lock.");
+		CRASH_COND_MSG(_held, "This guard already holds its mutex.");
+		_mutex->lock();
+		_held = true;
 	}
 
 	void unlock() {
-		CRASH_COND_MSG(mutex == nullptr, "This guard has no mutex to unlock.");
-		CRASH_COND_MSG(!held, "This guard does not hold its mutex.");
-		mutex->unlock();
-		held = false;
+		CRASH_COND_MSG(_mutex == nullptr, "This guard has no mutex to unlock.");
+		CRASH_COND_MSG(!_held, "This guard does not hold its mutex.");
+		_mutex->unlock();
+		_held = false;
 	}
 
-	bool is_held() const { return held; }
+	bool is_held() const { return _held; }
 
 	// A guard without a mutex: every lock or unlock on it stops the program.
 	MutexGuard() = default;
 	explicit MutexGuard(const MutexT &p_mutex) :
-			mutex(&p_mutex) {
+			_mutex(&p_mutex) {
 		lock();
 	}
 	~MutexGuard() {
-		if (held) {
-			mutex->unlock();
+		if (_held) {
+			_mutex->unlock();
 		}
 	}
 	MutexGuard(const MutexGuard &) = delete;

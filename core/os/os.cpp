@@ -5,7 +5,7 @@
 
 #include <cstdarg>
 
-OS *OS::singleton = nullptr;
+OS *OS::_singleton = nullptr;
 
 void OS::print(const char *p_format, ...) {
 	if (!_stdout_enabled) {
@@ -73,7 +73,7 @@ void OS::_set_logger(CompositeLogger *p_logger) {
 }
 
 OS::OS() {
-	singleton = this;
+	_singleton = this;
 	Logger *loggers[] = { memnew(StdLogger) };
 	_set_logger(memnew(CompositeLogger(loggers, 1)));
 }
@@ -82,7 +82,7 @@ OS::~OS() {
 	if (_logger) {
 		memdelete(_logger);
 	}
-	singleton = nullptr;
+	_singleton = nullptr;
 }
 
 double OS::get_unix_time() const {

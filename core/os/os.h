@@ -10,7 +10,7 @@ class CompositeLogger;
 // program's entry before anything else and reached through get_singleton().
 // It holds the state every platform shares and feeds the loggers.
 class OS {
-	static OS *singleton;
+	static OS *_singleton;
 
 	bool _verbose_stdout = false;
 	bool _debug_stdout = false;
@@ -23,7 +23,7 @@ protected:
 	void _set_logger(CompositeLogger *p_logger);
 
 public:
-	static OS *get_singleton() { return singleton; }
+	static OS *get_singleton() { return _singleton; }
 
 	// Formatted text to the loggers as normal output, while standard output
 	// is enabled.

@@ -11,54 +11,54 @@
 
 static_assert(sizeof(void *) == sizeof(SRWLOCK) && alignof(void *) >= alignof(SRWLOCK), "ReadWriteLock storage must fit an SRWLOCK");
 
-static SRWLOCK *_srw(void *const *p_storage) {
+static SRWLOCK *_srw_lock_of(void *const *p_storage) {
 	return reinterpret_cast<SRWLOCK *>(const_cast<void **>(p_storage));
 }
 
 void ReadWriteLock::read_lock() const {
 	VL_LOCK_NOT_HELD(this);
-	AcquireSRWLockShared(_srw(&srw_lock));
+	AcquireSRWLockShared(_srw_lock_of(&_srw_lock));
 	VL_LOCK_TAKEN(this);
 }
 
 void ReadWriteLock::read_unlock() const {
 	VL_LOCK_RELEASING(this);
-	ReleaseSRWLockShared(_srw(&srw_lock));
+	ReleaseSRWLockShared(_srw_lock_of(&_srw_lock));
 }
 
 void ReadWriteLock::write_lock() const {
 	VL_LOCK_NOT_HELD(this);
-	AcquireSRWLockExclusive(_srw(&srw_lock));
+	AcquireSRWLockExclusive(_srw_lock_of(&_srw_lock));
 	VL_LOCK_TAKEN(this);
 }
 
 void ReadWriteLock::write_unlock() const {
 	VL_LOCK_RELEASING(this);
-	ReleaseSRWLockExclusive(_srw(&srw_lock));
+	ReleaseSRWLockExclusive(_srw_lock_of(&_srw_lock));
 }
 
 #else
 
 void ReadWriteLock::read_lock() const {
 	VL_LOCK_NOT_HELD(this);
-	mutex.lock_shared();
+	_mutex.lock_shared();
 	VL_LOCK_TAKEN(this);
 }
 
 void ReadWriteLock::read_unlock() const {
 	VL_LOCK_RELEASING(this);
-	mutex.unlock_shared();
+	_mutex.unlock_shared();
 }
 
 void ReadWriteLock::write_lock() const {
 	VL_LOCK_NOT_HELD(this);
-	mutex.lock();
+	_mutex.lock();
 	VL_LOCK_TAKEN(this);
 }
 
 void ReadWriteLock::write_unlock() const {
 	VL_LOCK_RELEASING(this);
-	mutex.unlock();
+	_mutex.unlock();
 }
 
 #endif

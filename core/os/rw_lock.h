@@ -10,9 +10,9 @@
 class ReadWriteLock {
 #ifdef _WIN32
 	// SRWLOCK.
-	mutable void *srw_lock = nullptr;
+	mutable void *_srw_lock = nullptr;
 #else
-	mutable std::shared_mutex mutex;
+	mutable std::shared_mutex _mutex;
 #endif
 
 public:

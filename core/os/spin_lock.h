@@ -8,7 +8,7 @@
 // One-byte lock for very short sections: 0 is free, 1 is taken. It never
 // sleeps and is not recursive. A zero-filled one is ready.
 class SpinLock {
-	mutable std::atomic<uint8_t> locked{ 0 };
+	mutable std::atomic<uint8_t> _locked{ 0 };
 
 	static void _pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -21,13 +21,13 @@ public:
 		VL_LOCK_NOT_HELD(this);
 		while (true) {
 			uint8_t expected = 0;
-			if (locked.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed)) {
+			if (_locked.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed)) {
 				VL_LOCK_TAKEN(this);
 				return;
 			}
 			// Wait for the holder by reading, not by retrying the exchange:
 			// reads leave the cache line shared until the byte is released.
-			while (locked.load(std::memory_order_relaxed) != 0) {
+			while (_locked.load(std::memory_order_relaxed) != 0) {
 				_pause();
 			}
 		}
@@ -35,7 +35,7 @@ public:
 
 	void unlock() const {
 		VL_LOCK_RELEASING(this);
-		locked.store(0, std::memory_order_release);
+		_locked.store(0, std::memory_order_release);
 	}
 
 	constexpr SpinLock() = default;

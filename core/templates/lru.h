@@ -27,7 +27,7 @@ private:
 
 	List<Pair> _entries;
 	HashMap<TKey, Entry *, Hasher, Comparator> _index;
-	uint64_t capacity;
+	uint64_t _capacity;
 
 public:
 	// The pair becomes the most recently used entry, replacing one with the
@@ -41,7 +41,7 @@ public:
 		}
 		_index[p_key] = n;
 
-		while (_index.size() > capacity) {
+		while (_index.size() > _capacity) {
 			Entry *d = _entries.back();
 			_index.erase(d->get().key);
 			_entries.erase(d);
@@ -63,5 +63,5 @@ public:
 	}
 
 	explicit LruCache(uint64_t p_capacity) :
-			capacity(p_capacity) {}
+			_capacity(p_capacity) {}
 };

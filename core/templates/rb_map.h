@@ -80,45 +80,45 @@ public:
 	};
 
 	class Iterator {
-		Element *E = nullptr;
+		Element *_element = nullptr;
 
 	public:
-		KeyValue<K, V> &operator*() const { return E->key_value(); }
-		KeyValue<K, V> *operator->() const { return &E->key_value(); }
+		KeyValue<K, V> &operator*() const { return _element->key_value(); }
+		KeyValue<K, V> *operator->() const { return &_element->key_value(); }
 		Iterator &operator++() {
-			E = E->next();
+			_element = _element->next();
 			return *this;
 		}
 		Iterator &operator--() {
-			E = E->prev();
+			_element = _element->prev();
 			return *this;
 		}
-		bool operator==(const Iterator &p_it) const { return E == p_it.E; }
-		bool operator!=(const Iterator &p_it) const { return E != p_it.E; }
+		bool operator==(const Iterator &p_it) const { return _element == p_it._element; }
+		bool operator!=(const Iterator &p_it) const { return _element != p_it._element; }
 
 		Iterator(Element *p_E) :
-				E(p_E) {}
+				_element(p_E) {}
 	};
 
 	class ConstIterator {
-		const Element *E = nullptr;
+		const Element *_element = nullptr;
 
 	public:
-		const KeyValue<K, V> &operator*() const { return E->key_value(); }
-		const KeyValue<K, V> *operator->() const { return &E->key_value(); }
+		const KeyValue<K, V> &operator*() const { return _element->key_value(); }
+		const KeyValue<K, V> *operator->() const { return &_element->key_value(); }
 		ConstIterator &operator++() {
-			E = E->next();
+			_element = _element->next();
 			return *this;
 		}
 		ConstIterator &operator--() {
-			E = E->prev();
+			_element = _element->prev();
 			return *this;
 		}
-		bool operator==(const ConstIterator &p_it) const { return E == p_it.E; }
-		bool operator!=(const ConstIterator &p_it) const { return E != p_it.E; }
+		bool operator==(const ConstIterator &p_it) const { return _element == p_it._element; }
+		bool operator!=(const ConstIterator &p_it) const { return _element != p_it._element; }
 
 		ConstIterator(const Element *p_E) :
-				E(p_E) {}
+				_element(p_E) {}
 	};
 
 	Iterator begin() { return Iterator(front()); }

@@ -34,40 +34,40 @@ public:
 		Element *_parent = nullptr;
 		Element *_next = nullptr;
 		Element *_prev = nullptr;
-		T value;
+		T _value;
 
 	public:
 		const Element *next() const { return _next; }
 		Element *next() { return _next; }
 		const Element *prev() const { return _prev; }
 		Element *prev() { return _prev; }
-		const T &get() const { return value; }
+		const T &get() const { return _value; }
 
 		Element(const T &p_value) :
-				value(p_value) {}
+				_value(p_value) {}
 		Element() :
-				value() {}
+				_value() {}
 	};
 
 	class ConstIterator {
-		const Element *E = nullptr;
+		const Element *_element = nullptr;
 
 	public:
-		const T &operator*() const { return E->get(); }
-		const T *operator->() const { return &E->get(); }
+		const T &operator*() const { return _element->get(); }
+		const T *operator->() const { return &_element->get(); }
 		ConstIterator &operator++() {
-			E = E->next();
+			_element = _element->next();
 			return *this;
 		}
 		ConstIterator &operator--() {
-			E = E->prev();
+			_element = _element->prev();
 			return *this;
 		}
-		bool operator==(const ConstIterator &p_it) const { return E == p_it.E; }
-		bool operator!=(const ConstIterator &p_it) const { return E != p_it.E; }
+		bool operator==(const ConstIterator &p_it) const { return _element == p_it._element; }
+		bool operator!=(const ConstIterator &p_it) const { return _element != p_it._element; }
 
 		ConstIterator(const Element *p_E) :
-				E(p_E) {}
+				_element(p_E) {}
 	};
 
 	ConstIterator begin() const { return ConstIterator(front()); }
@@ -84,7 +84,7 @@ private:
 	}
 
 	static const T &_key_of(const Element *p_element) {
-		return p_element->value;
+		return p_element->_value;
 	}
 
 	// Null when the allocator could not supply the block (it has reported
