@@ -215,12 +215,12 @@ static AddressParse _parse_address(const String &p_text, uint8_t *r_ip) {
 
 IPAddress::IPAddress(const String &p_text) {
 	if (p_text == "*") {
-		_wildcard = true;
+		wildcard = true;
 		return;
 	}
-	switch (_parse_address(p_text, _field8)) {
+	switch (_parse_address(p_text, field8)) {
 		case AddressParse::OK:
-			_valid = true;
+			valid = true;
 			break;
 		case AddressParse::TOO_LONG:
 			ERR_PRINT("Invalid IP address.");
@@ -235,71 +235,71 @@ IPAddress::IPAddress(const String &p_text) {
 }
 
 IPAddress::IPAddress(uint32_t p_a, uint32_t p_b, uint32_t p_c, uint32_t p_d, bool p_is_v6) {
-	_valid = true;
+	valid = true;
 	if (!p_is_v6) {
-		_field8[10] = 0xFF;
-		_field8[11] = 0xFF;
-		_field8[12] = uint8_t(p_a & 0xFF);
-		_field8[13] = uint8_t(p_b & 0xFF);
-		_field8[14] = uint8_t(p_c & 0xFF);
-		_field8[15] = uint8_t(p_d & 0xFF);
+		field8[10] = 0xFF;
+		field8[11] = 0xFF;
+		field8[12] = uint8_t(p_a & 0xFF);
+		field8[13] = uint8_t(p_b & 0xFF);
+		field8[14] = uint8_t(p_c & 0xFF);
+		field8[15] = uint8_t(p_d & 0xFF);
 		return;
 	}
 	const uint32_t words[4] = { p_a, p_b, p_c, p_d };
 	for (int i = 0; i < 4; i++) {
-		_field8[i * 4 + 0] = uint8_t(words[i] >> 24);
-		_field8[i * 4 + 1] = uint8_t((words[i] >> 16) & 0xFF);
-		_field8[i * 4 + 2] = uint8_t((words[i] >> 8) & 0xFF);
-		_field8[i * 4 + 3] = uint8_t(words[i] & 0xFF);
+		field8[i * 4 + 0] = uint8_t(words[i] >> 24);
+		field8[i * 4 + 1] = uint8_t((words[i] >> 16) & 0xFF);
+		field8[i * 4 + 2] = uint8_t((words[i] >> 8) & 0xFF);
+		field8[i * 4 + 3] = uint8_t(words[i] & 0xFF);
 	}
 }
 
 void IPAddress::clear() {
-	memset(_field8, 0, sizeof(_field8));
-	_valid = false;
-	_wildcard = false;
+	memset(field8, 0, sizeof(field8));
+	valid = false;
+	wildcard = false;
 }
 
 void IPAddress::set_ipv4(const uint8_t *p_ip) {
 	clear();
-	_valid = true;
-	_field8[10] = 0xFF;
-	_field8[11] = 0xFF;
-	memcpy(_field8 + 12, p_ip, 4);
+	valid = true;
+	field8[10] = 0xFF;
+	field8[11] = 0xFF;
+	memcpy(field8 + 12, p_ip, 4);
 }
 
 void IPAddress::set_ipv6(const uint8_t *p_buf) {
 	clear();
-	_valid = true;
-	memcpy(_field8, p_buf, 16);
+	valid = true;
+	memcpy(field8, p_buf, 16);
 }
 
 const uint8_t *IPAddress::get_ipv4() const {
-	ERR_FAIL_COND_V_MSG(!is_ipv4(), _field8 + 12, "IPv4 requested, but current IP is IPv6.");
-	return _field8 + 12;
+	ERR_FAIL_COND_V_MSG(!is_ipv4(), field8 + 12, "IPv4 requested, but current IP is IPv6.");
+	return field8 + 12;
 }
 
 bool IPAddress::is_ipv4() const {
 	for (int i = 0; i < 10; i++) {
-		if (_field8[i] != 0) {
+		if (field8[i] != 0) {
 			return false;
 		}
 	}
-	return _field8[10] == 0xFF && _field8[11] == 0xFF;
+	return field8[10] == 0xFF && field8[11] == 0xFF;
 }
 
 bool IPAddress::operator==(const IPAddress &p_other) const {
-	if (!_valid || !p_other._valid) {
+	if (!valid || !p_other.valid) {
 		return false;
 	}
-	return memcmp(_field8, p_other._field8, sizeof(_field8)) == 0;
+	return memcmp(field8, p_other.field8, sizeof(field8)) == 0;
 }
 
 IPAddress::operator String() const {
-	if (_wildcard) {
+	if (wildcard) {
 		return "*";
 	}
-	if (!_valid) {
+	if (!valid) {
 		return String();
 	}
 	String text;
@@ -308,7 +308,7 @@ IPAddress::operator String() const {
 			if (i > 12) {
 				text += ".";
 			}
-			text += itos(_field8[i]);
+			text += itos(field8[i]);
 		}
 		return text;
 	}
@@ -316,7 +316,7 @@ IPAddress::operator String() const {
 		if (i > 0) {
 			text += ":";
 		}
-		const uint32_t group = (uint32_t(_field8[i * 2]) << 8) | _field8[i * 2 + 1];
+		const uint32_t group = (uint32_t(field8[i * 2]) << 8) | field8[i * 2 + 1];
 		text += String::num_int64(group, 16);
 	}
 	return text;

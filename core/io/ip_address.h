@@ -14,10 +14,10 @@
 class IPAddress {
 	// The address in network byte order; the eight 16-bit groups of the
 	// text form are read from it big-endian.
-	uint8_t _field8[16] = {};
+	uint8_t field8[16] = {};
 
-	bool _valid = false;
-	bool _wildcard = false;
+	bool valid = false;
+	bool wildcard = false;
 
 public:
 	// The default address: 16 zero bytes, neither valid nor a wildcard.
@@ -40,13 +40,13 @@ public:
 	// The last four bytes; asking a non-IPv4 address reports it and still
 	// returns them.
 	const uint8_t *get_ipv4() const;
-	const uint8_t *get_ipv6() const { return _field8; }
+	const uint8_t *get_ipv6() const { return field8; }
 
 	// Looks only at the bytes: an invalid address with the mapped prefix
 	// still counts as IPv4.
 	bool is_ipv4() const;
-	bool is_valid() const { return _valid; }
-	bool is_wildcard() const { return _wildcard; }
+	bool is_valid() const { return valid; }
+	bool is_wildcard() const { return wildcard; }
 
 	// Equal only when both are valid and hold the same bytes, so two
 	// wildcards (or two invalid addresses) are never equal.

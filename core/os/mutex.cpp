@@ -82,9 +82,9 @@ static CONDITION_VARIABLE *_condition_variable_of(void *const *p_storage) {
 }
 
 void CondVar::wait(MutexGuard<ExclusiveMutex> &p_guard) const {
-	CRASH_COND_MSG(p_guard._mutex == nullptr, "This guard has no mutex to wait with.");
-	CRASH_COND_MSG(!p_guard._held, "This guard does not hold its mutex.");
-	SleepConditionVariableSRW(_condition_variable_of(&_condition), _srw_lock_of(&p_guard._mutex->_srw_lock), INFINITE, 0);
+	CRASH_COND_MSG(p_guard.mutex == nullptr, "This guard has no mutex to wait with.");
+	CRASH_COND_MSG(!p_guard.held, "This guard does not hold its mutex.");
+	SleepConditionVariableSRW(_condition_variable_of(&_condition), _srw_lock_of(&p_guard.mutex->_srw_lock), INFINITE, 0);
 }
 
 void CondVar::notify_one() const {
@@ -146,10 +146,10 @@ void ExclusiveMutex::unlock() const {
 // CondVar
 
 void CondVar::wait(MutexGuard<ExclusiveMutex> &p_guard) const {
-	CRASH_COND_MSG(p_guard._mutex == nullptr, "This guard has no mutex to wait with.");
-	CRASH_COND_MSG(!p_guard._held, "This guard does not hold its mutex.");
+	CRASH_COND_MSG(p_guard.mutex == nullptr, "This guard has no mutex to wait with.");
+	CRASH_COND_MSG(!p_guard.held, "This guard does not hold its mutex.");
 	// The guard keeps ownership: the standard wait only borrows the lock.
-	std::unique_lock<std::mutex> borrowed(p_guard._mutex->_mutex, std::adopt_lock);
+	std::unique_lock<std::mutex> borrowed(p_guard.mutex->_mutex, std::adopt_lock);
 	_condition.wait(borrowed);
 	borrowed.release();
 }

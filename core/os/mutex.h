@@ -70,35 +70,35 @@ class MutexGuard {
 
 	friend class CondVar;
 
-	const MutexT *_mutex = nullptr;
-	bool _held = false;
+	const MutexT *mutex = nullptr;
+	bool held = false;
 
 public:
 	void lock() {
-		CRASH_COND_MSG(_mutex == nullptr, "This guard has no mutex to lock.");
-		CRASH_COND_MSG(_held, "This guard already holds its mutex.");
-		_mutex->lock();
-		_held = true;
+		CRASH_COND_MSG(mutex == nullptr, "This guard has no mutex to lock.");
+		CRASH_COND_MSG(held, "This guard already holds its mutex.");
+		mutex->lock();
+		held = true;
 	}
 
 	void unlock() {
-		CRASH_COND_MSG(_mutex == nullptr, "This guard has no mutex to unlock.");
-		CRASH_COND_MSG(!_held, "This guard does not hold its mutex.");
-		_mutex->unlock();
-		_held = false;
+		CRASH_COND_MSG(mutex == nullptr, "This guard has no mutex to unlock.");
+		CRASH_COND_MSG(!held, "This guard does not hold its mutex.");
+		mutex->unlock();
+		held = false;
 	}
 
-	bool is_held() const { return _held; }
+	bool is_held() const { return held; }
 
 	// A guard without a mutex: every lock or unlock on it stops the program.
 	MutexGuard() = default;
 	explicit MutexGuard(const MutexT &p_mutex) :
-			_mutex(&p_mutex) {
+			mutex(&p_mutex) {
 		lock();
 	}
 	~MutexGuard() {
-		if (_held) {
-			_mutex->unlock();
+		if (held) {
+			mutex->unlock();
 		}
 	}
 	MutexGuard(const MutexGuard &) = delete;

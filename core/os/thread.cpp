@@ -84,30 +84,30 @@ static unsigned __stdcall _thread_entry(void *p_record) {
 #endif
 
 Thread::ID Thread::start(Callback p_callback, void *p_userdata, const Settings &p_settings) {
-	ERR_FAIL_COND_V_MSG(_id != UNASSIGNED_ID, UNASSIGNED_ID, "A Thread object has been re-started without wait_to_finish() having been called on it.");
+	ERR_FAIL_COND_V_MSG(id != UNASSIGNED_ID, UNASSIGNED_ID, "A Thread object has been re-started without wait_to_finish() having been called on it.");
 	// Without this check the new thread would jump to address zero.
 	ERR_FAIL_NULL_V(p_callback, UNASSIGNED_ID);
 
-	_id = _next_id();
+	id = _next_id();
 
 	StartRecord *record = memnew(StartRecord);
-	record->id = _id;
+	record->id = id;
 	record->settings = p_settings;
 	record->callback = p_callback;
 	record->userdata = p_userdata;
 
 	bool created = true;
 #ifdef _WIN32
-	const uintptr_t native = _beginthreadex(nullptr, 0, _thread_entry, record, 0, &_native_id);
+	const uintptr_t native = _beginthreadex(nullptr, 0, _thread_entry, record, 0, &native_id);
 	if (native == 0) {
 		created = false;
-		_native_id = 0;
+		native_id = 0;
 	} else {
-		_handle = reinterpret_cast<void *>(native);
+		handle = reinterpret_cast<void *>(native);
 	}
 #else
 	try {
-		_thread = std::thread(_thread_main, record);
+		thread = std::thread(_thread_main, record);
 	} catch (const std::system_error &) {
 		created = false;
 	}
@@ -115,42 +115,42 @@ Thread::ID Thread::start(Callback p_callback, void *p_userdata, const Settings &
 	if (!created) {
 		// Callers treat an unassigned id as "not started".
 		memdelete(record);
-		_id = UNASSIGNED_ID;
+		id = UNASSIGNED_ID;
 		ERR_FAIL_V_MSG(UNASSIGNED_ID, "The system could not create a thread.");
 	}
-	return _id;
+	return id;
 }
 
 void Thread::wait_to_finish() {
-	ERR_FAIL_COND_MSG(_id == UNASSIGNED_ID, "Attempt of waiting to finish on a thread that was never started.");
-	ERR_FAIL_COND_MSG(_id == get_caller_id(), "Threads can't wait to finish on themselves, another thread must wait.");
+	ERR_FAIL_COND_MSG(id == UNASSIGNED_ID, "Attempt of waiting to finish on a thread that was never started.");
+	ERR_FAIL_COND_MSG(id == get_caller_id(), "Threads can't wait to finish on themselves, another thread must wait.");
 
 #ifdef _WIN32
-	CRASH_COND(_handle == nullptr);
+	CRASH_COND(handle == nullptr);
 	// The thread may have changed its engine id (main thread hand-over);
 	// waiting on its own handle would never return.
-	CRASH_COND(_native_id == GetCurrentThreadId());
-	WaitForSingleObject(static_cast<HANDLE>(_handle), INFINITE);
-	CloseHandle(static_cast<HANDLE>(_handle));
-	_handle = nullptr;
-	_native_id = 0;
+	CRASH_COND(native_id == GetCurrentThreadId());
+	WaitForSingleObject(static_cast<HANDLE>(handle), INFINITE);
+	CloseHandle(static_cast<HANDLE>(handle));
+	handle = nullptr;
+	native_id = 0;
 #else
-	CRASH_COND(!_thread.joinable());
-	CRASH_COND(_thread.get_id() == std::this_thread::get_id());
-	_thread.join();
+	CRASH_COND(!thread.joinable());
+	CRASH_COND(thread.get_id() == std::this_thread::get_id());
+	thread.join();
 #endif
 
-	_id = UNASSIGNED_ID;
+	id = UNASSIGNED_ID;
 }
 
 Thread::~Thread() {
 #ifdef _WIN32
-	if (_handle) {
-		CloseHandle(static_cast<HANDLE>(_handle));
+	if (handle) {
+		CloseHandle(static_cast<HANDLE>(handle));
 	}
 #else
-	if (_thread.joinable()) {
-		_thread.detach();
+	if (thread.joinable()) {
+		thread.detach();
 	}
 #endif
 }

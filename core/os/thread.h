@@ -52,13 +52,13 @@ public:
 	};
 
 private:
-	ID _id = UNASSIGNED_ID;
+	ID id = UNASSIGNED_ID;
 #ifdef _WIN32
 	// HANDLE and thread id of the native thread; empty while not started.
-	void *_handle = nullptr;
-	unsigned _native_id = 0;
+	void *handle = nullptr;
+	unsigned native_id = 0;
 #else
-	std::thread _thread;
+	std::thread thread;
 #endif
 
 public:
@@ -69,8 +69,8 @@ public:
 	// Blocks until the thread has ended; the object can then be started again.
 	void wait_to_finish();
 	// True from start until wait_to_finish.
-	bool is_started() const { return _id != UNASSIGNED_ID; }
-	ID get_id() const { return _id; }
+	bool is_started() const { return id != UNASSIGNED_ID; }
+	ID get_id() const { return id; }
 
 	// Names the calling thread through the platform's name hook;
 	// ERR_UNAVAILABLE when the platform has none.

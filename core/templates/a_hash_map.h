@@ -81,10 +81,12 @@ private:
 	}
 
 	void _allocate_arrays() {
-		_elements = static_cast<Pair *>(Memory::alloc_static(sizeof(Pair) * size_t(_get_pair_capacity()), false));
-		CRASH_COND_MSG(_elements == nullptr, "Out of memory");
-		_metadata = static_cast<Metadata *>(Memory::calloc_static(sizeof(Metadata) * (size_t(_capacity_mask) + 1), false));
-		CRASH_COND_MSG(_metadata == nullptr, "Out of memory");
+		Pair *elements = static_cast<Pair *>(Memory::alloc_static(sizeof(Pair) * size_t(_get_pair_capacity()), false));
+		CRASH_COND_MSG(elements == nullptr, "Out of memory");
+		Metadata *metadata = static_cast<Metadata *>(Memory::calloc_static(sizeof(Metadata) * (size_t(_capacity_mask) + 1), false));
+		CRASH_COND_MSG(metadata == nullptr, "Out of memory");
+		_elements = elements;
+		_metadata = metadata;
 	}
 
 	void _destroy_pairs() {
@@ -181,8 +183,9 @@ private:
 		const uint32_t old_capacity = _capacity_mask + 1;
 
 		_capacity_mask = p_new_capacity_mask;
-		_metadata = static_cast<Metadata *>(Memory::calloc_static(sizeof(Metadata) * (size_t(_capacity_mask) + 1), false));
-		CRASH_COND_MSG(_metadata == nullptr, "Out of memory");
+		Metadata *metadata = static_cast<Metadata *>(Memory::calloc_static(sizeof(Metadata) * (size_t(_capacity_mask) + 1), false));
+		CRASH_COND_MSG(metadata == nullptr, "Out of memory");
+		_metadata = metadata;
 		// Pairs move bytewise and keep their indices.
 		Pair *new_elements = static_cast<Pair *>(Memory::realloc_static(_elements, sizeof(Pair) * size_t(_get_pair_capacity()), false));
 		CRASH_COND_MSG(new_elements == nullptr, "Out of memory");
@@ -200,9 +203,10 @@ private:
 
 	// Doubles the table when the pair array is full.
 	void _grow() {
+		const uint32_t capacity_mask = _capacity_mask;
 		// A table of MAX_CAPACITY slots cannot double within 32 bits.
-		CRASH_COND_MSG(_capacity_mask + 1 >= MAX_CAPACITY, "Out of memory");
-		_resize_and_rehash(_mask_for(_capacity_mask * 2));
+		CRASH_COND_MSG(capacity_mask + 1 >= MAX_CAPACITY, "Out of memory");
+		_resize_and_rehash(_mask_for(capacity_mask * 2));
 	}
 
 	// Appends a pair without looking its key up; answers its index.

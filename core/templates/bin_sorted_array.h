@@ -13,20 +13,20 @@
 //
 // Bin 0 sits at the end of the array and higher bins come before it: the
 // top bin starts at index 0, and bin b spans the indices after
-// _last_in_bin[b + 1] up to _last_in_bin[b]. Equal neighbouring entries make
+// last_in_bin[b + 1] up to last_in_bin[b]. Equal neighbouring entries make
 // an empty bin; only the top bin is ever removed, and bin 0 always exists.
 //
 // Every change of an element's index is announced through _index_changed,
 // so that owners can keep back-references current.
 template <typename T>
 class BinSortedArray {
-	PagedArray<T> _array;
-	LocalVector<uint64_t> _last_in_bin;
+	PagedArray<T> array;
+	LocalVector<uint64_t> last_in_bin;
 
 	// Exchanges two elements bytewise and announces both new indices.
 	void _swap(uint64_t p_a, uint64_t p_b) {
-		T &a = _array[p_a];
-		T &b = _array[p_b];
+		T &a = array[p_a];
+		T &b = array[p_b];
 		unsigned char tmp[sizeof(T)];
 		memcpy(tmp, static_cast<const void *>(&a), sizeof(T));
 		memcpy(static_cast<void *>(&a), static_cast<const void *>(&b), sizeof(T));
@@ -46,10 +46,10 @@ public:
 	// The element's index after the move, or all ones when there is no
 	// element at p_idx.
 	uint64_t move(uint64_t p_idx, uint32_t p_bin) {
-		ERR_FAIL_UNSIGNED_INDEX_V(p_idx, _array.size(), ~uint64_t(0));
+		ERR_FAIL_UNSIGNED_INDEX_V(p_idx, array.size(), ~uint64_t(0));
 
-		uint32_t current_bin = _last_in_bin.size() - 1;
-		while (p_idx > _last_in_bin[current_bin]) {
+		uint32_t current_bin = last_in_bin.size() - 1;
+		while (p_idx > last_in_bin[current_bin]) {
 			current_bin--;
 		}
 
@@ -63,11 +63,11 @@ public:
 				// Take over the first slot of the current bin as the last
 				// slot of the bin above (a new top bin starts at index 0).
 				uint64_t swap_idx = 0;
-				if (current_bin == _last_in_bin.size() - 1) {
-					_last_in_bin.push_back(0);
+				if (current_bin == last_in_bin.size() - 1) {
+					last_in_bin.push_back(0);
 				} else {
-					_last_in_bin[current_bin + 1]++;
-					swap_idx = _last_in_bin[current_bin + 1];
+					last_in_bin[current_bin + 1]++;
+					swap_idx = last_in_bin[current_bin + 1];
 				}
 
 				if (current_idx != swap_idx) {
@@ -79,16 +79,16 @@ public:
 		} else {
 			while (current_bin > p_bin) {
 				// Give up the last slot of the current bin to the bin below.
-				const uint64_t swap_idx = _last_in_bin[current_bin];
+				const uint64_t swap_idx = last_in_bin[current_bin];
 
 				if (current_idx != swap_idx) {
 					_swap(current_idx, swap_idx);
 				}
 
-				if (current_bin == _last_in_bin.size() - 1 && _last_in_bin[current_bin] == 0) {
-					_last_in_bin.resize(_last_in_bin.size() - 1); // The top bin is empty now.
+				if (current_bin == last_in_bin.size() - 1 && last_in_bin[current_bin] == 0) {
+					last_in_bin.resize(last_in_bin.size() - 1); // The top bin is empty now.
 				} else {
-					_last_in_bin[current_bin]--;
+					last_in_bin[current_bin]--;
 				}
 
 				current_idx = swap_idx;
@@ -102,14 +102,14 @@ public:
 	// The element's index, or all ones when it could not be stored (the
 	// paged array has reported why).
 	uint64_t insert(T &p_element, uint32_t p_bin) {
-		const uint64_t old_size = _array.size();
-		_array.push_back(p_element);
-		if (_array.size() == old_size) {
+		const uint64_t old_size = array.size();
+		array.push_back(p_element);
+		if (array.size() == old_size) {
 			return ~uint64_t(0);
 		}
-		uint64_t new_idx = _array.size() - 1;
+		uint64_t new_idx = array.size() - 1;
 		_index_changed(p_element, new_idx);
-		_last_in_bin[0] = new_idx;
+		last_in_bin[0] = new_idx;
 		if (p_bin != 0) {
 			new_idx = move(new_idx, p_bin);
 		}
@@ -117,64 +117,64 @@ public:
 	}
 
 	void remove_at(uint64_t p_idx) {
-		ERR_FAIL_UNSIGNED_INDEX(p_idx, _array.size());
+		ERR_FAIL_UNSIGNED_INDEX(p_idx, array.size());
 		const uint64_t new_idx = move(p_idx, 0);
-		const uint64_t swap_idx = _array.size() - 1;
+		const uint64_t swap_idx = array.size() - 1;
 
 		if (new_idx != swap_idx) {
 			_swap(new_idx, swap_idx);
 		}
 
-		if (_last_in_bin[0] > 0) {
-			_last_in_bin[0]--;
+		if (last_in_bin[0] > 0) {
+			last_in_bin[0]--;
 		}
 
-		_array.pop_back();
+		array.pop_back();
 	}
 
 	void set_page_pool(PagedArrayPool<T> *p_page_pool) {
-		_array.set_page_pool(p_page_pool);
+		array.set_page_pool(p_page_pool);
 	}
 
 	T &operator[](uint64_t p_index) {
-		return _array[p_index];
+		return array[p_index];
 	}
 
 	const T &operator[](uint64_t p_index) const {
-		return _array[p_index];
+		return array[p_index];
 	}
 
 	uint64_t size() const {
-		return _array.size();
+		return array.size();
 	}
 
 	uint32_t get_bin_count() const {
-		if (_array.size() == 0) {
-			return 0; // _last_in_bin still holds bin 0.
+		if (array.size() == 0) {
+			return 0; // last_in_bin still holds bin 0.
 		}
-		return _last_in_bin.size();
+		return last_in_bin.size();
 	}
 
 	uint32_t get_bin_start(uint32_t p_bin) const {
 		ERR_FAIL_COND_V(p_bin >= get_bin_count(), ~0U);
-		if (p_bin == _last_in_bin.size() - 1) {
+		if (p_bin == last_in_bin.size() - 1) {
 			return 0;
 		}
-		return uint32_t(_last_in_bin[p_bin + 1] + 1);
+		return uint32_t(last_in_bin[p_bin + 1] + 1);
 	}
 
 	uint32_t get_bin_size(uint32_t p_bin) const {
 		ERR_FAIL_COND_V(p_bin >= get_bin_count(), 0);
-		return uint32_t(_last_in_bin[p_bin] - get_bin_start(p_bin) + 1);
+		return uint32_t(last_in_bin[p_bin] - get_bin_start(p_bin) + 1);
 	}
 
 	void reset() {
-		_array.reset();
-		_last_in_bin.clear();
-		_last_in_bin.push_back(0);
+		array.reset();
+		last_in_bin.clear();
+		last_in_bin.push_back(0);
 	}
 
 	BinSortedArray() {
-		_last_in_bin.push_back(0);
+		last_in_bin.push_back(0);
 	}
 };

@@ -86,9 +86,11 @@ private:
 
 	void _allocate_arrays() {
 		const uint32_t capacity = hash_capacity_primes[_capacity_idx];
-		_hashes = static_cast<uint32_t *>(Memory::calloc_static(sizeof(uint32_t) * capacity, false));
-		_elements = static_cast<Element **>(Memory::alloc_static(sizeof(Element *) * capacity, false));
-		CRASH_COND_MSG(_hashes == nullptr || _elements == nullptr, "Out of memory");
+		uint32_t *hashes = static_cast<uint32_t *>(Memory::calloc_static(sizeof(uint32_t) * capacity, false));
+		Element **elements = static_cast<Element **>(Memory::alloc_static(sizeof(Element *) * capacity, false));
+		CRASH_COND_MSG(hashes == nullptr || elements == nullptr, "Out of memory");
+		_hashes = hashes;
+		_elements = elements;
 	}
 
 	bool _lookup_pos(const TKey &p_key, uint32_t &r_pos) const {

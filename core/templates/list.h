@@ -22,19 +22,19 @@ public:
 	class Element {
 		friend class List<T, A>;
 
-		T _value;
-		Element *_next_ptr = nullptr;
-		Element *_prev_ptr = nullptr;
-		_Data *_data = nullptr;
+		T value;
+		Element *next_ptr = nullptr;
+		Element *prev_ptr = nullptr;
+		_Data *data = nullptr;
 
 	public:
-		Element *next() { return _next_ptr; }
-		const Element *next() const { return _next_ptr; }
-		Element *prev() { return _prev_ptr; }
-		const Element *prev() const { return _prev_ptr; }
+		Element *next() { return next_ptr; }
+		const Element *next() const { return next_ptr; }
+		Element *prev() { return prev_ptr; }
+		const Element *prev() const { return prev_ptr; }
 
-		T &get() { return _value; }
-		const T &get() const { return _value; }
+		T &get() { return value; }
+		const T &get() const { return value; }
 
 		Element() {}
 	};
@@ -95,19 +95,19 @@ private:
 		// Lives on the record so that an element is checked against the
 		// record it claims to belong to.
 		bool erase(Element *p_I) {
-			ERR_FAIL_COND_V(p_I->_data != this, false);
+			ERR_FAIL_COND_V(p_I->data != this, false);
 
 			if (first == p_I) {
-				first = p_I->_next_ptr;
+				first = p_I->next_ptr;
 			}
 			if (last == p_I) {
-				last = p_I->_prev_ptr;
+				last = p_I->prev_ptr;
 			}
-			if (p_I->_prev_ptr) {
-				p_I->_prev_ptr->_next_ptr = p_I->_next_ptr;
+			if (p_I->prev_ptr) {
+				p_I->prev_ptr->next_ptr = p_I->next_ptr;
 			}
-			if (p_I->_next_ptr) {
-				p_I->_next_ptr->_prev_ptr = p_I->_prev_ptr;
+			if (p_I->next_ptr) {
+				p_I->next_ptr->prev_ptr = p_I->prev_ptr;
 			}
 
 			memdelete_allocator<Element, A>(p_I);
@@ -150,8 +150,8 @@ private:
 			return nullptr;
 		}
 		Element *n = ::new (mem) Element;
-		n->_value = p_value;
-		n->_data = _data;
+		n->value = p_value;
+		n->data = _data;
 		return n;
 	}
 
@@ -170,9 +170,9 @@ public:
 		if (!n) {
 			return nullptr;
 		}
-		n->_prev_ptr = _data->last;
+		n->prev_ptr = _data->last;
 		if (_data->last) {
-			_data->last->_next_ptr = n;
+			_data->last->next_ptr = n;
 		}
 		_data->last = n;
 		if (!_data->first) {
@@ -187,9 +187,9 @@ public:
 		if (!n) {
 			return nullptr;
 		}
-		n->_next_ptr = _data->first;
+		n->next_ptr = _data->first;
 		if (_data->first) {
-			_data->first->_prev_ptr = n;
+			_data->first->prev_ptr = n;
 		}
 		_data->first = n;
 		if (!_data->last) {
@@ -201,7 +201,7 @@ public:
 
 	// Inserts before p_element; a null p_element appends.
 	Element *insert_before(Element *p_element, const T &p_value) {
-		CRASH_COND(p_element && (!_data || p_element->_data != _data));
+		CRASH_COND(p_element && (!_data || p_element->data != _data));
 
 		if (!p_element) {
 			return push_back(p_value);
@@ -211,14 +211,14 @@ public:
 		if (!n) {
 			return nullptr;
 		}
-		n->_prev_ptr = p_element->_prev_ptr;
-		n->_next_ptr = p_element;
-		if (p_element->_prev_ptr) {
-			p_element->_prev_ptr->_next_ptr = n;
+		n->prev_ptr = p_element->prev_ptr;
+		n->next_ptr = p_element;
+		if (p_element->prev_ptr) {
+			p_element->prev_ptr->next_ptr = n;
 		} else {
 			_data->first = n;
 		}
-		p_element->_prev_ptr = n;
+		p_element->prev_ptr = n;
 		_data->size_cache++;
 		return n;
 	}
@@ -243,42 +243,42 @@ public:
 	}
 
 	void move_to_back(Element *p_I) {
-		ERR_FAIL_COND(p_I->_data != _data);
-		if (!p_I->_next_ptr) {
+		ERR_FAIL_COND(p_I->data != _data);
+		if (!p_I->next_ptr) {
 			return;
 		}
 
 		if (_data->first == p_I) {
-			_data->first = p_I->_next_ptr;
+			_data->first = p_I->next_ptr;
 		}
-		if (p_I->_prev_ptr) {
-			p_I->_prev_ptr->_next_ptr = p_I->_next_ptr;
+		if (p_I->prev_ptr) {
+			p_I->prev_ptr->next_ptr = p_I->next_ptr;
 		}
-		p_I->_next_ptr->_prev_ptr = p_I->_prev_ptr;
+		p_I->next_ptr->prev_ptr = p_I->prev_ptr;
 
-		_data->last->_next_ptr = p_I;
-		p_I->_prev_ptr = _data->last;
-		p_I->_next_ptr = nullptr;
+		_data->last->next_ptr = p_I;
+		p_I->prev_ptr = _data->last;
+		p_I->next_ptr = nullptr;
 		_data->last = p_I;
 	}
 
 	void move_to_front(Element *p_I) {
-		ERR_FAIL_COND(p_I->_data != _data);
-		if (!p_I->_prev_ptr) {
+		ERR_FAIL_COND(p_I->data != _data);
+		if (!p_I->prev_ptr) {
 			return;
 		}
 
 		if (_data->last == p_I) {
-			_data->last = p_I->_prev_ptr;
+			_data->last = p_I->prev_ptr;
 		}
-		p_I->_prev_ptr->_next_ptr = p_I->_next_ptr;
-		if (p_I->_next_ptr) {
-			p_I->_next_ptr->_prev_ptr = p_I->_prev_ptr;
+		p_I->prev_ptr->next_ptr = p_I->next_ptr;
+		if (p_I->next_ptr) {
+			p_I->next_ptr->prev_ptr = p_I->prev_ptr;
 		}
 
-		_data->first->_prev_ptr = p_I;
-		p_I->_next_ptr = _data->first;
-		p_I->_prev_ptr = nullptr;
+		_data->first->prev_ptr = p_I;
+		p_I->next_ptr = _data->first;
+		p_I->prev_ptr = nullptr;
 		_data->first = p_I;
 	}
 
@@ -287,18 +287,18 @@ public:
 		CRASH_BAD_INDEX(p_index, size());
 		Element *I = front();
 		for (int32_t c = 0; c < p_index; c++) {
-			I = I->_next_ptr;
+			I = I->next_ptr;
 		}
-		return I->_value;
+		return I->value;
 	}
 
 	const T &get(int32_t p_index) const {
 		CRASH_BAD_INDEX(p_index, size());
 		const Element *I = front();
 		for (int32_t c = 0; c < p_index; c++) {
-			I = I->_next_ptr;
+			I = I->next_ptr;
 		}
-		return I->_value;
+		return I->value;
 	}
 
 	void operator=(const List &p_list) {
@@ -306,14 +306,14 @@ public:
 			return; // Clearing first would lose the values to copy.
 		}
 		clear();
-		for (const Element *it = p_list.front(); it; it = it->_next_ptr) {
-			push_back(it->_value);
+		for (const Element *it = p_list.front(); it; it = it->next_ptr) {
+			push_back(it->value);
 		}
 	}
 
 	List(const List &p_list) {
-		for (const Element *it = p_list.front(); it; it = it->_next_ptr) {
-			push_back(it->_value);
+		for (const Element *it = p_list.front(); it; it = it->next_ptr) {
+			push_back(it->value);
 		}
 	}
 

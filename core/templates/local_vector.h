@@ -25,47 +25,47 @@
 // slots instead of half again the capacity.
 template <typename T, bool exact_capacity = false>
 class LocalVector {
-	uint32_t _count = 0;
-	uint32_t _capacity = 0;
-	T *_data = nullptr;
+	uint32_t count = 0;
+	uint32_t capacity = 0;
+	T *data = nullptr;
 
 public:
-	uint32_t size() const { return _count; }
-	bool is_empty() const { return _count == 0; }
-	uint32_t get_capacity() const { return _capacity; }
+	uint32_t size() const { return count; }
+	bool is_empty() const { return count == 0; }
+	uint32_t get_capacity() const { return capacity; }
 
-	T *ptr() { return _data; }
-	const T *ptr() const { return _data; }
+	T *ptr() { return data; }
+	const T *ptr() const { return data; }
 
-	T *begin() { return _data; }
-	T *end() { return _data + _count; }
-	const T *begin() const { return _data; }
-	const T *end() const { return _data + _count; }
+	T *begin() { return data; }
+	T *end() { return data + count; }
+	const T *begin() const { return data; }
+	const T *end() const { return data + count; }
 
 	T &operator[](uint32_t p_index) {
-		CRASH_BAD_UNSIGNED_INDEX(p_index, _count);
-		return _data[p_index];
+		CRASH_BAD_UNSIGNED_INDEX(p_index, count);
+		return data[p_index];
 	}
 
 	const T &operator[](uint32_t p_index) const {
-		CRASH_BAD_UNSIGNED_INDEX(p_index, _count);
-		return _data[p_index];
+		CRASH_BAD_UNSIGNED_INDEX(p_index, count);
+		return data[p_index];
 	}
 
 	void reserve(uint32_t p_size) {
-		if (p_size > _capacity) {
+		if (p_size > capacity) {
 			if constexpr (exact_capacity) {
-				_capacity = p_size;
+				capacity = p_size;
 			} else {
-				uint32_t grown = _capacity + ((_capacity + 1) >> 1);
+				uint32_t grown = capacity + ((capacity + 1) >> 1);
 				if (grown < p_size) {
 					grown = p_size;
 				}
-				_capacity = grown < 2 ? 2 : grown;
+				capacity = grown < 2 ? 2 : grown;
 			}
-			_data = static_cast<T *>(Memory::realloc_static(_data, size_t(_capacity) * sizeof(T), false));
-			CRASH_COND_MSG(!_data, "Out of memory");
-		} else if (p_size < _count) {
+			data = static_cast<T *>(Memory::realloc_static(data, size_t(capacity) * sizeof(T), false));
+			CRASH_COND_MSG(!data, "Out of memory");
+		} else if (p_size < count) {
 			if (is_print_verbose_enabled()) {
 				WARN_PRINT("reserve() called with a capacity smaller than the current size. This is likely a mistake.");
 			}
@@ -73,80 +73,80 @@ public:
 	}
 
 	void resize(uint32_t p_size) {
-		if (p_size < _count) {
+		if (p_size < count) {
 			if constexpr (!std::is_trivially_destructible_v<T>) {
-				for (uint32_t i = p_size; i < _count; i++) {
-					_data[i].~T();
+				for (uint32_t i = p_size; i < count; i++) {
+					data[i].~T();
 				}
 			}
-			_count = p_size;
-		} else if (p_size > _count) {
+			count = p_size;
+		} else if (p_size > count) {
 			reserve(p_size);
 			if constexpr (!std::is_trivially_constructible_v<T>) {
-				for (uint32_t i = _count; i < p_size; i++) {
-					::new (_data + i) T();
+				for (uint32_t i = count; i < p_size; i++) {
+					::new (data + i) T();
 				}
 			}
-			_count = p_size;
+			count = p_size;
 		}
 	}
 
 	// The element is taken by value, so an element of this vector can be
 	// passed: the copy exists before the buffer can move.
 	void push_back(T p_elem) {
-		if (_count == _capacity) {
-			reserve(_count + 1);
+		if (count == capacity) {
+			reserve(count + 1);
 		}
-		::new (_data + _count) T(std::move(p_elem));
-		_count++;
+		::new (data + count) T(std::move(p_elem));
+		count++;
 	}
 
 	// Inserts before the element at p_pos; p_pos == size() appends.
 	void insert(uint32_t p_pos, T p_val) {
-		ERR_FAIL_UNSIGNED_INDEX(p_pos, _count + 1);
-		if (p_pos == _count) {
+		ERR_FAIL_UNSIGNED_INDEX(p_pos, count + 1);
+		if (p_pos == count) {
 			push_back(std::move(p_val));
 			return;
 		}
-		resize(_count + 1);
-		for (uint32_t i = _count - 1; i > p_pos; i--) {
-			_data[i] = std::move(_data[i - 1]);
+		resize(count + 1);
+		for (uint32_t i = count - 1; i > p_pos; i--) {
+			data[i] = std::move(data[i - 1]);
 		}
-		_data[p_pos] = std::move(p_val);
+		data[p_pos] = std::move(p_val);
 	}
 
 	// Removes the element and closes the gap, keeping the order.
 	void remove_at(uint32_t p_index) {
-		ERR_FAIL_UNSIGNED_INDEX(p_index, _count);
-		_count--;
+		ERR_FAIL_UNSIGNED_INDEX(p_index, count);
+		count--;
 		if constexpr (std::is_trivially_copyable_v<T>) {
-			memmove(static_cast<void *>(_data + p_index), static_cast<const void *>(_data + p_index + 1), size_t(_count - p_index) * sizeof(T));
+			memmove(static_cast<void *>(data + p_index), static_cast<const void *>(data + p_index + 1), size_t(count - p_index) * sizeof(T));
 		} else {
-			for (uint32_t i = p_index; i < _count; i++) {
-				_data[i] = std::move(_data[i + 1]);
+			for (uint32_t i = p_index; i < count; i++) {
+				data[i] = std::move(data[i + 1]);
 			}
 		}
 		if constexpr (!std::is_trivially_destructible_v<T>) {
-			_data[_count].~T();
+			data[count].~T();
 		}
 	}
 
 	// Removes the element by moving the last one into its place.
 	void remove_at_unordered(uint32_t p_index) {
-		ERR_FAIL_UNSIGNED_INDEX(p_index, _count);
-		_count--;
-		if (p_index < _count) {
-			_data[p_index] = std::move(_data[_count]);
+		ERR_FAIL_UNSIGNED_INDEX(p_index, count);
+		count--;
+		if (p_index < count) {
+			data[p_index] = std::move(data[count]);
 		}
 		if constexpr (!std::is_trivially_destructible_v<T>) {
-			_data[_count].~T();
+			data[count].~T();
 		}
 	}
 
 	// Lowest index of an element equal to p_val, or -1.
 	int64_t find(const T &p_val) const {
-		for (uint32_t i = 0; i < _count; i++) {
-			if (_data[i] == p_val) {
+		for (uint32_t i = 0; i < count; i++) {
+			if (data[i] == p_val) {
 				return i;
 			}
 		}
@@ -175,10 +175,10 @@ public:
 	// Destroys every element and frees the buffer.
 	void reset() {
 		clear();
-		if (_data) {
-			Memory::free_static(_data, false);
-			_data = nullptr;
-			_capacity = 0;
+		if (data) {
+			Memory::free_static(data, false);
+			data = nullptr;
+			capacity = 0;
 		}
 	}
 
@@ -187,32 +187,32 @@ public:
 	LocalVector(std::initializer_list<T> p_init) {
 		reserve(uint32_t(p_init.size()));
 		for (const T &element : p_init) {
-			::new (_data + _count) T(element);
-			_count++;
+			::new (data + count) T(element);
+			count++;
 		}
 	}
 
 	LocalVector(const LocalVector &p_from) {
-		reserve(p_from._count);
-		for (uint32_t i = 0; i < p_from._count; i++) {
-			::new (_data + i) T(p_from._data[i]);
+		reserve(p_from.count);
+		for (uint32_t i = 0; i < p_from.count; i++) {
+			::new (data + i) T(p_from.data[i]);
 		}
-		_count = p_from._count;
+		count = p_from.count;
 	}
 
 	LocalVector(LocalVector &&p_from) noexcept {
-		_count = p_from._count;
-		_capacity = p_from._capacity;
-		_data = p_from._data;
-		p_from._count = 0;
-		p_from._capacity = 0;
-		p_from._data = nullptr;
+		count = p_from.count;
+		capacity = p_from.capacity;
+		data = p_from.data;
+		p_from.count = 0;
+		p_from.capacity = 0;
+		p_from.data = nullptr;
 	}
 
 	LocalVector &operator=(const LocalVector &p_from) {
-		resize(p_from._count);
-		for (uint32_t i = 0; i < p_from._count; i++) {
-			_data[i] = p_from._data[i];
+		resize(p_from.count);
+		for (uint32_t i = 0; i < p_from.count; i++) {
+			data[i] = p_from.data[i];
 		}
 		return *this;
 	}
@@ -220,18 +220,18 @@ public:
 	LocalVector &operator=(LocalVector &&p_from) noexcept {
 		if (this != &p_from) {
 			reset();
-			_count = p_from._count;
-			_capacity = p_from._capacity;
-			_data = p_from._data;
-			p_from._count = 0;
-			p_from._capacity = 0;
-			p_from._data = nullptr;
+			count = p_from.count;
+			capacity = p_from.capacity;
+			data = p_from.data;
+			p_from.count = 0;
+			p_from.capacity = 0;
+			p_from.data = nullptr;
 		}
 		return *this;
 	}
 
 	~LocalVector() {
-		if (_data) {
+		if (data) {
 			reset();
 		}
 	}

@@ -23,7 +23,7 @@ inline bool leak_reporting_enabled = true;
 // with reset() or destruction.
 //
 // The free stack is paged like the objects: entry k lives at
-// _free_slots[k >> _page_size_log2][k & _page_index_mask], so it can hold every
+// free_slots[k >> page_size_log2][k & page_index_mask], so it can hold every
 // object of every page.
 //
 // With with_lock set, the page and stack bookkeeping is serialised by a spin
@@ -32,29 +32,29 @@ template <typename T, bool with_lock = false>
 class PagedAllocator {
 	static_assert(alignof(T) <= alignof(std::max_align_t), "pages are only aligned like any engine allocator block");
 
-	T **_page_pool = nullptr;
-	T ***_free_slots = nullptr;
-	uint32_t _pages_allocated = 0;
-	uint32_t _free_count = 0;
-	uint32_t _page_size_log2 = 0;
-	uint32_t _page_index_mask = 0;
-	uint32_t _page_size = 0;
-	SpinLock _spin_lock;
+	T **page_pool = nullptr;
+	T ***free_slots = nullptr;
+	uint32_t pages_allocated = 0;
+	uint32_t free_count = 0;
+	uint32_t page_size_log2 = 0;
+	uint32_t page_index_mask = 0;
+	uint32_t page_size = 0;
+	SpinLock spin_lock;
 
 	// Holds the lock for a scope when the allocator has one in use.
 	class LockScope {
-		const PagedAllocator &_allocator;
+		const PagedAllocator &allocator;
 
 	public:
 		explicit LockScope(const PagedAllocator &p_allocator) :
-				_allocator(p_allocator) {
+				allocator(p_allocator) {
 			if constexpr (with_lock) {
-				_allocator._spin_lock.lock();
+				allocator.spin_lock.lock();
 			}
 		}
 		~LockScope() {
 			if constexpr (with_lock) {
-				_allocator._spin_lock.unlock();
+				allocator.spin_lock.unlock();
 			}
 		}
 	};
@@ -62,54 +62,54 @@ class PagedAllocator {
 	// False when the engine allocator could not supply a block (it has
 	// reported it); the allocator is then as before.
 	bool _add_page() {
-		const uint32_t page = _pages_allocated;
-		T **new_pool = static_cast<T **>(Memory::realloc_static(_page_pool, sizeof(T *) * (size_t(page) + 1)));
+		const uint32_t page = pages_allocated;
+		T **new_pool = static_cast<T **>(Memory::realloc_static(page_pool, sizeof(T *) * (size_t(page) + 1)));
 		if (!new_pool) {
 			return false;
 		}
-		_page_pool = new_pool;
-		T ***new_slots = static_cast<T ***>(Memory::realloc_static(_free_slots, sizeof(T **) * (size_t(page) + 1)));
+		page_pool = new_pool;
+		T ***new_slots = static_cast<T ***>(Memory::realloc_static(free_slots, sizeof(T **) * (size_t(page) + 1)));
 		if (!new_slots) {
 			return false;
 		}
-		_free_slots = new_slots;
+		free_slots = new_slots;
 
-		T *objects = static_cast<T *>(Memory::alloc_static(sizeof(T) * _page_size));
+		T *objects = static_cast<T *>(Memory::alloc_static(sizeof(T) * page_size));
 		if (!objects) {
 			return false;
 		}
-		T **slots = static_cast<T **>(Memory::alloc_static(sizeof(T *) * _page_size));
+		T **slots = static_cast<T **>(Memory::alloc_static(sizeof(T *) * page_size));
 		if (!slots) {
 			Memory::free_static(objects);
 			return false;
 		}
-		_page_pool[page] = objects;
-		_free_slots[page] = slots;
-		_pages_allocated++;
+		page_pool[page] = objects;
+		free_slots[page] = slots;
+		pages_allocated++;
 
 		// The stack was empty: the new page's objects fill its first block.
-		for (uint32_t i = 0; i < _page_size; i++) {
-			_free_slots[0][i] = &objects[i];
+		for (uint32_t i = 0; i < page_size; i++) {
+			free_slots[0][i] = &objects[i];
 		}
-		_free_count = _page_size;
+		free_count = page_size;
 		return true;
 	}
 
 	void _free_pages() {
-		for (uint32_t i = 0; i < _pages_allocated; i++) {
-			Memory::free_static(_page_pool[i]);
-			Memory::free_static(_free_slots[i]);
+		for (uint32_t i = 0; i < pages_allocated; i++) {
+			Memory::free_static(page_pool[i]);
+			Memory::free_static(free_slots[i]);
 		}
-		if (_page_pool) {
-			Memory::free_static(_page_pool);
+		if (page_pool) {
+			Memory::free_static(page_pool);
 		}
-		if (_free_slots) {
-			Memory::free_static(_free_slots);
+		if (free_slots) {
+			Memory::free_static(free_slots);
 		}
-		_page_pool = nullptr;
-		_free_slots = nullptr;
-		_pages_allocated = 0;
-		_free_count = 0;
+		page_pool = nullptr;
+		free_slots = nullptr;
+		pages_allocated = 0;
+		free_count = 0;
 	}
 
 public:
@@ -120,13 +120,13 @@ public:
 		T *slot = nullptr;
 		{
 			LockScope lock(*this);
-			if (_free_count == 0) [[unlikely]] {
+			if (free_count == 0) [[unlikely]] {
 				if (!_add_page()) {
 					return nullptr;
 				}
 			}
-			_free_count--;
-			slot = _free_slots[_free_count >> _page_size_log2][_free_count & _page_index_mask];
+			free_count--;
+			slot = free_slots[free_count >> page_size_log2][free_count & page_index_mask];
 		}
 		return memnew_placement(slot, T(std::forward<Args>(p_args)...));
 	}
@@ -134,23 +134,23 @@ public:
 	void free(T *p_mem) {
 		p_mem->~T();
 		LockScope lock(*this);
-		_free_slots[_free_count >> _page_size_log2][_free_count & _page_index_mask] = p_mem;
-		_free_count++;
+		free_slots[free_count >> page_size_log2][free_count & page_index_mask] = p_mem;
+		free_count++;
 	}
 
 	// Only before the first page exists. A size that is not a power of two
 	// is rounded up to one.
 	void configure(uint32_t p_page_size) {
 		LockScope lock(*this);
-		ERR_FAIL_COND(_page_pool != nullptr);
+		ERR_FAIL_COND(page_pool != nullptr);
 
 		uint32_t log2 = 0;
 		while (log2 < 31 && (uint32_t(1) << log2) < p_page_size) {
 			log2++;
 		}
-		_page_size_log2 = log2;
-		_page_size = uint32_t(1) << log2;
-		_page_index_mask = _page_size - 1;
+		page_size_log2 = log2;
+		page_size = uint32_t(1) << log2;
+		page_index_mask = page_size - 1;
 	}
 
 	// Frees every page without looking at live objects: for owners that know
@@ -171,7 +171,7 @@ public:
 	// pointing into freed memory.
 	~PagedAllocator() {
 		LockScope lock(*this);
-		if (uint64_t(_free_count) < uint64_t(_pages_allocated) * _page_size) {
+		if (uint64_t(free_count) < uint64_t(pages_allocated) * page_size) {
 			if (leak_reporting_enabled) {
 				static const char *prefix = "Pages in use exist at exit in PagedAllocator: ";
 				const char *type_name = typeid(T).name();

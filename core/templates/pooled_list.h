@@ -13,50 +13,50 @@
 // The buffer may move when it grows, so users keep ids, not pointers.
 template <typename T>
 class PooledList {
-	LocalVector<T> _list;
-	LocalVector<uint32_t> _free_ids;
+	LocalVector<T> list;
+	LocalVector<uint32_t> free_ids;
 	uint32_t _used_size = 0;
 
 	// Whether each id is handed out, so that freeing an id twice is refused
 	// instead of putting it on the free list twice (it would then go to two
 	// owners).
-	LocalVector<uint8_t> _id_in_use;
+	LocalVector<uint8_t> id_in_use;
 
 public:
 	T *acquire(uint32_t &r_id) {
 		_used_size++;
 
-		if (_free_ids.size()) {
-			const uint32_t new_size = _free_ids.size() - 1;
-			r_id = _free_ids[new_size];
-			_free_ids.resize(new_size);
-			_id_in_use[r_id] = 1;
-			return &_list[r_id];
+		if (free_ids.size()) {
+			const uint32_t new_size = free_ids.size() - 1;
+			r_id = free_ids[new_size];
+			free_ids.resize(new_size);
+			id_in_use[r_id] = 1;
+			return &list[r_id];
 		}
 
-		r_id = _list.size();
-		_list.resize(r_id + 1);
-		_id_in_use.push_back(1);
-		return &_list[r_id];
+		r_id = list.size();
+		list.resize(r_id + 1);
+		id_in_use.push_back(1);
+		return &list[r_id];
 	}
 
 	void free(uint32_t p_id) {
-		ERR_FAIL_UNSIGNED_INDEX(p_id, _list.size());
+		ERR_FAIL_UNSIGNED_INDEX(p_id, list.size());
 		// Checked before the id goes on the free list.
 		ERR_FAIL_COND_MSG(!_used_size, "_used_size has become out of sync, have you double freed an item?");
-		ERR_FAIL_COND_MSG(!_id_in_use[p_id], "_used_size has become out of sync, have you double freed an item?");
+		ERR_FAIL_COND_MSG(!id_in_use[p_id], "_used_size has become out of sync, have you double freed an item?");
 
-		_id_in_use[p_id] = 0;
-		_free_ids.push_back(p_id);
+		id_in_use[p_id] = 0;
+		free_ids.push_back(p_id);
 		_used_size--;
 	}
 
 	T &operator[](uint32_t p_index) {
-		return _list[p_index];
+		return list[p_index];
 	}
 
 	const T &operator[](uint32_t p_index) const {
-		return _list[p_index];
+		return list[p_index];
 	}
 
 	// Records handed out and not freed.
@@ -66,6 +66,6 @@ public:
 
 	// Records ever created, handed out or free.
 	uint32_t reserved_size() const {
-		return _list.size();
+		return list.size();
 	}
 };

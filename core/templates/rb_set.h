@@ -27,11 +27,12 @@ public:
 		friend class RBTreeAlgorithms<RBSet<T, C>>;
 
 		// The leading fields match SharedNilNode, so that node can stand in
-		// for an Element of any value type.
-		Color _color = RED;
-		Element *_right = nullptr;
-		Element *_left = nullptr;
-		Element *_parent = nullptr;
+		// for an Element of any value type. They keep its field names, without
+		// the underscore of private members: reports print them.
+		Color color = RED;
+		Element *right = nullptr;
+		Element *left = nullptr;
+		Element *parent = nullptr;
 		Element *_next = nullptr;
 		Element *_prev = nullptr;
 		T _value;
@@ -99,7 +100,7 @@ private:
 	void _set_color(Element *p_node, Color p_color) {
 		ERR_FAIL_COND(p_node == _data._nil && p_color == RED);
 		if (p_node != _data._nil) {
-			p_node->_color = p_color;
+			p_node->color = p_color;
 		}
 	}
 
@@ -122,7 +123,7 @@ private:
 	// p_node: the sibling of the position that lost a black element.
 	void _erase_fix_rb(Element *p_node) {
 		_Algorithms::erase_fix(*this, p_node);
-		ERR_FAIL_COND(_data._nil->_color != BLACK);
+		ERR_FAIL_COND(_data._nil->color != BLACK);
 	}
 
 	void _erase(Element *p_node) {
@@ -135,7 +136,7 @@ private:
 
 		_Algorithms::delete_element(p_node);
 		_data._size_cache--;
-		ERR_FAIL_COND(_data._nil->_color == RED);
+		ERR_FAIL_COND(_data._nil->color == RED);
 	}
 
 	void _copy_from(const RBSet &p_set) {
