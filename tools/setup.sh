@@ -9,12 +9,15 @@ packages=(
 	g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
 	# running the Windows binaries
 	wine wine64
-	# tests and benchmarks
-	googletest libbenchmark-dev
+	# tests and benchmarks (the compression benchmark runs the command-line
+	# compressors beside the engine's own)
+	googletest libbenchmark-dev zstd gzip brotli
 	# third-party libraries of the host build
 	zlib1g-dev libminizip-dev libzstd-dev libbrotli-dev libmbedtls-dev
 	# the windows build's dependency script
 	libz-mingw-w64-dev autoconf automake libtool dpkg-dev
+	# the Lua peer of the method-call benchmarks (host build only)
+	liblua5.4-dev
 )
 
 missing=()

@@ -93,6 +93,12 @@ uint64_t OS::get_ticks_usec() const {
 	return 0;
 }
 
+Error OS::get_entropy(uint8_t *r_buffer, int p_bytes) {
+	(void)r_buffer;
+	(void)p_bytes;
+	return ERR_UNAVAILABLE;
+}
+
 String OS::multibyte_to_string(const String &p_encoding, const Vector<uint8_t> &p_array) const {
 	(void)p_encoding;
 	(void)p_array;

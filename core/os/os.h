@@ -58,6 +58,10 @@ public:
 	// Microseconds since start-up.
 	virtual uint64_t get_ticks_usec() const;
 
+	// Fills the buffer with cryptographically strong random bytes. Only
+	// platforms have a source: the base answers ERR_UNAVAILABLE.
+	virtual Error get_entropy(uint8_t *r_buffer, int p_bytes);
+
 	// Code-page conversions. Only platforms with code pages convert; the base
 	// knows no encodings and gives empty results.
 	virtual String multibyte_to_string(const String &p_encoding, const Vector<uint8_t> &p_array) const;

@@ -311,6 +311,12 @@ public:
 	operator double() const;
 	operator String() const;
 	operator StringName() const;
+	// A NODE_PATH value shared, a STRING value parsed as a path; anything
+	// else (a StringName included) the empty path.
+	operator NodePath() const;
+	// Four numbers of a numeric packed array as an IPv4 address; anything
+	// else through its text form, parsed as an address text.
+	operator IPAddress() const;
 	operator Vector2() const;
 	operator Vector2i() const;
 	operator Rect2() const;
@@ -529,6 +535,28 @@ public:
 	static Array *get_array(Variant *p_v) { return reinterpret_cast<Array *>(p_v->_data._mem); }
 	static const Array *get_array(const Variant *p_v) { return reinterpret_cast<const Array *>(p_v->_data._mem); }
 	static void clear(Variant *p_v) { p_v->clear(); }
+
+	// Values of a type the caller knows, read or written in place: kept in
+	// the payload itself, in the pooled block the payload points to
+	// (Transform2D, AABB, Basis, Transform3D, Projection), or in a packed
+	// array's holder (shared by every copy of the value).
+	template <typename T>
+	static T *get_inline(Variant *p_v) { return reinterpret_cast<T *>(p_v->_data._mem); }
+	template <typename T>
+	static const T *get_inline(const Variant *p_v) { return reinterpret_cast<const T *>(p_v->_data._mem); }
+	template <typename T>
+	static T *get_pooled(Variant *p_v) { return static_cast<T *>(p_v->_data._ptr); }
+	template <typename T>
+	static const T *get_pooled(const Variant *p_v) { return static_cast<const T *>(p_v->_data._ptr); }
+	template <typename T>
+	static Vector<T> *get_packed(Variant *p_v) { return &static_cast<Variant::PackedArrayRef<T> *>(p_v->_data.packed_array)->array; }
+	template <typename T>
+	static const Vector<T> *get_packed(const Variant *p_v) { return &Variant::PackedArrayRef<T>::get_array(p_v->_data.packed_array); }
+	// An OBJECT value re-pointed at p_object: by its pointer (a
+	// reference-counted object's first reference counts as the value's), or
+	// by its id (a reference is taken). Null clears the value's object.
+	static void set_object_pointer(Variant *p_v, Object *p_object) { p_v->_ref_object_pointer(p_object, true); }
+	static void set_object(Variant *p_v, Object *p_object);
 	// A fresh default value of a type: zero numbers and vectors, empty
 	// texts, identity transforms, rotations and opaque black, an OBJECT
 	// value without object, null callables and signals, and new empty
