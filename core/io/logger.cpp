@@ -1,3 +1,5 @@
+// The loggers: filtering, standard output and error, and passing on.
+
 #include "core/io/logger.h"
 
 #include "core/os/memory.h"

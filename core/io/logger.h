@@ -1,11 +1,18 @@
 #pragma once
 
+// Logger, StdLogger and CompositeLogger: where printed text and errors go.
+
 #include "core/error/error_macros.h"
 
 #include <cstdarg>
 
 // Every printed line and every reported error passes through a chain of
 // loggers owned by the OS singleton.
+//
+// Ownership: made with memnew and handed to the OS (add_logger,
+// set_logger), whose CompositeLogger owns and frees them.
+// Threads: a logger is called on whichever thread prints, with no lock of
+// its own.
 class Logger {
 protected:
 	bool should_log(bool p_err);

@@ -1,3 +1,5 @@
+// RandomPCG's out-of-line draws.
+
 #include "core/math/random_pcg.h"
 
 #include "core/error/error_macros.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// RandomPCG: the engine's PCG32 pseudo-random number generator.
+
 #include "core/templates/vector.h"
 
 #include <cstdint>
@@ -37,8 +39,11 @@ uint32_t pcg32_boundedrand_r(pcg32_random_t *p_rng, uint32_t p_bound);
 
 // The engine's pseudo-random number source: PCG32 plus the seed it was last
 // given, with conversions to bounded integers, uniform floats and doubles,
-// normally distributed floats and weighted choices. Not cryptographic; not
-// safe to share between threads without a lock.
+// normally distributed floats and weighted choices. Not cryptographic.
+//
+// Ownership: a plain value.
+// Threads: every draw advances the state: one generator is one thread's,
+// or its owner serialises the draws.
 class RandomPCG {
 	pcg32_random_t _pcg;
 	uint64_t _current_seed = 0; // Only reported; the state decides the sequence.

@@ -1,3 +1,5 @@
+// TriangleMesh: building the box tree and the picking queries.
+
 #include "core/math/triangle_mesh.h"
 
 #include "core/math/basis.h"

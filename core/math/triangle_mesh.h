@@ -1,5 +1,7 @@
 #pragma once
 
+// TriangleMesh: a static triangle set with a box tree for picking.
+
 #include "core/math/aabb.h"
 #include "core/math/face3.h"
 #include "core/templates/vector.h"
@@ -8,9 +10,12 @@
 
 // A static triangle set for picking: a flat list of corners becomes indexed
 // triangles with welded vertices and a tree of boxes over them (two children
-// per inner node). Built once by create and only read afterwards; queries
-// take no lock and allocate nothing, so they may run concurrently as long as
-// no create runs on the same mesh.
+// per inner node). Built once by create and only read afterwards.
+//
+// Ownership: a plain value; its arrays are shared copy-on-write between
+// copies.
+// Threads: queries take no lock and allocate nothing, so they may run
+// concurrently as long as no create runs on the same mesh.
 class TriangleMesh {
 	friend struct TriangleMeshTestAccess;
 

@@ -1,3 +1,5 @@
+// The per-thread list of held locks behind the debug lock checks.
+
 #include "core/os/held_locks.h"
 
 #ifdef VL_INVARIANTS_ENABLED

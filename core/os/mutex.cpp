@@ -1,3 +1,6 @@
+// The locks on their native forms (Win32 or the standard library), and the
+// process-wide lock.
+
 #include "core/os/mutex.h"
 
 #include "core/os/condition_variable.h"

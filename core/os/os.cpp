@@ -1,3 +1,5 @@
+// OS: the shared platform state and the output through the loggers.
+
 #include "core/os/os.h"
 
 #include "core/io/logger.h"

@@ -1,3 +1,6 @@
+// ReadWriteLock on its native form (a Win32 slim lock or the standard shared
+// mutex).
+
 #include "core/os/rw_lock.h"
 
 #include "core/os/held_locks.h"

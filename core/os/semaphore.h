@@ -1,5 +1,7 @@
 #pragma once
 
+// Semaphore: a counting semaphore.
+
 #include "core/os/condition_variable.h"
 #include "core/os/mutex.h"
 
@@ -7,6 +9,9 @@
 
 // Counting semaphore: post adds to the count, wait takes one from it and
 // blocks while it is zero.
+//
+// Ownership: a plain member of its owner; never copied or moved.
+// Threads: post and wait may run on any thread.
 class Semaphore {
 	mutable ExclusiveMutex _mutex;
 	mutable CondVar _condition;

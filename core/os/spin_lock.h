@@ -1,5 +1,7 @@
 #pragma once
 
+// SpinLock: a one-byte lock for very short sections.
+
 #include "core/os/held_locks.h"
 
 #include <atomic>
@@ -7,6 +9,11 @@
 
 // One-byte lock for very short sections: 0 is free, 1 is taken. It never
 // sleeps and is not recursive. A zero-filled one is ready.
+//
+// Ownership: a plain member of the object whose state it guards; never
+// copied or moved.
+// Threads: any thread; debug builds stop a thread that takes it while it
+// holds it, or releases it without holding it.
 class SpinLock {
 	mutable std::atomic<uint8_t> _locked{ 0 };
 

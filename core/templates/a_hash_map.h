@@ -1,5 +1,8 @@
 #pragma once
 
+// AHashMap: an insertion-ordered hash map that keeps its pairs in one dense
+// array.
+
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 #include "core/string/print_string.h"
@@ -12,13 +15,8 @@
 #include <type_traits>
 #include <utility>
 
-// One key-value pair of an AHashMap. The key is read-only to users: changing
-// it in place would lose the pair in the table (replace_key does it safely).
 template <typename TKey, typename TValue>
-struct AHashMapPair {
-	const TKey key;
-	TValue value;
-};
+struct AHashMapPair;
 
 // Associative container built for fast iteration and small memory.
 //
@@ -30,6 +28,15 @@ struct AHashMapPair {
 // never passes 75% load. Pairs move bytewise when the array grows and when
 // the last pair fills a hole, so key and value types must stay valid when
 // their bytes move. No locking.
+//
+// Ownership: a plain value owning its pairs. Copies copy every pair.
+// Invalidates: an insertion may move every pair (growth reallocates the pair
+// array) and erase moves the last pair into the erased index: pointers,
+// iterators and indices taken before either are stale.
+// Fails: get(), the read-only [] and get_by_index stop the program for a
+// missing key or index; get_or_null answers null, find the end iterator,
+// replace_key reports and answers false. Out of memory stops the program.
+// Threads: no locking: any number of readers, or one writer.
 template <typename TKey, typename TValue,
 		typename Hasher = DefaultHasher,
 		typename Comparator = DefaultEqual<TKey>>
@@ -559,4 +566,12 @@ public:
 	~AHashMap() {
 		_release();
 	}
+};
+
+// One key-value pair of an AHashMap. The key is read-only to users: changing
+// it in place would lose the pair in the table (replace_key does it safely).
+template <typename TKey, typename TValue>
+struct AHashMapPair {
+	const TKey key;
+	TValue value;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+// HashSet: a set of unique keys in one dense array.
+
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 #include "core/string/print_string.h"
@@ -20,6 +22,14 @@
 // Capacity walks the prime ladder of hashfuncs.h and grows before an insertion
 // would pass 75% load; it never shrinks. The key array grows by reallocation,
 // so key types must stay valid when their bytes move. No locking.
+//
+// Ownership: a plain value owning its keys. Copies copy every key.
+// Invalidates: an insertion may move every key (growth reallocates the key
+// array) and erase moves the last key into the hole: iterators and key
+// pointers taken before either are stale.
+// Fails: an insertion refused at the largest capacity is reported and
+// answers the end iterator. Out of memory stops the program.
+// Threads: no locking: any number of readers, or one writer.
 template <typename TKey,
 		typename Hasher = DefaultHasher,
 		typename Comparator = DefaultEqual<TKey>>

@@ -1,5 +1,7 @@
 #pragma once
 
+// List: a doubly linked list whose elements keep their addresses.
+
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 
@@ -14,6 +16,16 @@
 // freed by the erase that removes the last element. Each element points
 // back at the record of the list that owns it, which lets operations refuse
 // elements of other lists.
+//
+// Ownership: a plain value owning its elements, each a block made by an
+// insertion and freed by erase, clear or the destructor.
+// Invalidates: erase invalidates the erased element only; moving elements
+// within the list keeps every address.
+// Fails: an element of another list is reported and refused, or stops the
+// program where the call cannot go on without it.
+// Threads: no locking: any number of readers, or one writer.
+// The Element members keep plain names, without the underscore of private
+// members: reports print them.
 template <typename T, typename A = DefaultAllocator>
 class List {
 	struct _Data;

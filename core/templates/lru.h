@@ -1,5 +1,8 @@
 #pragma once
 
+// LruCache: a fixed-capacity cache that drops its least recently used
+// entries.
+
 #include "core/error/error_macros.h"
 #include "core/templates/hash_map.h"
 #include "core/templates/list.h"
@@ -9,6 +12,11 @@
 // A key-value cache of fixed capacity that forgets its least recently used
 // entries when it overflows. The entries sit in a list, most recently used
 // first; a hash map finds an entry's list element by key.
+//
+// Ownership: a plain value owning its entries.
+// Threads: no locking, and a lookup moves the entry to the front, so even
+// readers write: one cache is one thread's, or its owner serialises every
+// call.
 template <typename TKey, typename TData, typename Hasher = DefaultHasher, typename Comparator = DefaultEqual<TKey>>
 class LruCache {
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+// RBMap: an ordered map on a red-black tree.
+
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 #include "core/templates/rb_tree_algorithms.h"
@@ -42,6 +44,17 @@ struct KeyValue {
 //
 // C is a stateless comparator: C()(a, b) answers whether a is less than b.
 // Keys are equivalent when neither is less.
+//
+// Ownership: a plain value owning its elements, each a block made by an
+// insertion and freed by erase, clear or the destructor. Copies copy every
+// entry.
+// Invalidates: erase invalidates the erased element only; no insertion or
+// erasure moves another element.
+// Fails: the read-only [] stops the program for a missing key; find answers
+// null. insert answers null when memory runs out (the allocator reports it)
+// and leaves the map unchanged.
+// Threads: no locking: any number of readers, or one writer. Distinct maps
+// need no lock between them (the shared nil node is only read).
 template <typename K, typename V, typename C = Comparator<K>>
 class RBMap {
 	using Color = RBTreeColor;

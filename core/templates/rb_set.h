@@ -1,5 +1,7 @@
 #pragma once
 
+// RBSet: an ordered set on the red-black tree of rb_map.h.
+
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 #include "core/templates/rb_tree_algorithms.h"
@@ -15,6 +17,14 @@
 //
 // C is a stateless comparator: C()(a, b) answers whether a is less than b.
 // Values are equivalent when neither is less.
+//
+// Ownership: a plain value owning its elements, each a block made by an
+// insertion and freed by erase, clear or the destructor.
+// Invalidates: erase invalidates the erased element only.
+// Fails: insert answers null when memory runs out (the allocator reports
+// it); find answers null for a missing value.
+// Threads: no locking: any number of readers, or one writer. Distinct sets
+// need no lock between them.
 template <typename T, typename C = Comparator<T>>
 class RBSet {
 	using Color = RBTreeColor;

@@ -1,5 +1,8 @@
 #pragma once
 
+// The red-black tree algorithms and the tree walker shared by RBMap and
+// RBSet.
+
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 

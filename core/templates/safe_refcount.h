@@ -1,5 +1,7 @@
 #pragma once
 
+// Atomic counters, flags and reference counts.
+
 #include <atomic>
 #include <cstdint>
 #include <type_traits>
@@ -9,6 +11,9 @@
 // accesses. None of these types is copyable: they live inside the objects
 // whose state they count.
 
+// Ownership: each of these is a member of the object whose state it counts
+// and lives as long as that object.
+// Threads: every operation may run on any thread.
 template <typename T>
 class AtomicNumber {
 	static_assert(std::is_integral_v<T>, "AtomicNumber holds an integer");
