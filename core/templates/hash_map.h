@@ -38,7 +38,8 @@ class HashMapDefaultAllocator;
 // at the largest capacity is reported and answers the end iterator (the
 // writable [] stops instead). Out of memory stops the program.
 // Threads: no locking: any number of readers, or one writer. The owner
-// serialises writers; the thread-sanitizer build catches a breach.
+// serialises writers; a breach is a data race, which the thread-sanitizer
+// build reports in the tests it runs.
 template <typename TKey, typename TValue,
 		typename Hasher = DefaultHasher,
 		typename Comparator = DefaultEqual<TKey>,
