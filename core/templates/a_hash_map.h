@@ -27,7 +27,7 @@ struct AHashMapPair;
 // The pair array holds three quarters of the table's capacity, so the table
 // never passes 75% load. Pairs move bytewise when the array grows and when
 // the last pair fills a hole, so key and value types must stay valid when
-// their bytes move. No locking.
+// their bytes move.
 //
 // Ownership: a plain value owning its pairs. Copies copy every pair.
 // Invalidates: an insertion may move every pair (growth reallocates the pair

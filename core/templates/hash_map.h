@@ -24,7 +24,7 @@ class HashMapDefaultAllocator;
 // 32-bit hash and a pointer to the element; the elements form a doubly linked
 // list in insertion order. The table's capacity walks the prime ladder of
 // hashfuncs.h and grows before an insertion would pass 75% load; it never
-// shrinks. No locking: the owner serialises writers.
+// shrinks.
 //
 // Ownership: a plain value owning its elements, each one made by the
 // Allocator and freed by erase, clear or the destructor. Copies copy

@@ -21,7 +21,7 @@
 // slot. Iterating walks the array; erasing moves the last key into the hole.
 // Capacity walks the prime ladder of hashfuncs.h and grows before an insertion
 // would pass 75% load; it never shrinks. The key array grows by reallocation,
-// so key types must stay valid when their bytes move. No locking.
+// so key types must stay valid when their bytes move.
 //
 // Ownership: a plain value owning its keys. Copies copy every key.
 // Invalidates: an insertion may move every key (growth reallocates the key
