@@ -102,8 +102,10 @@ set(VELMOR_TEST_ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_lea
 # velmor_add_test(<name> SOURCES ... LIBS ... [LABELS ...]): one test
 # executable per area, each GoogleTest case registered with CTest. Under the
 # windows build CTest runs them through the cross-compiling emulator (wine).
-# Executables of tests that start threads take the label "threads": the
-# thread-sanitizer build runs exactly those (ctest -L threads).
+# Tests that start threads carry the label "threads": every test of an
+# executable made with LABELS threads, and every suite whose name ends in
+# "Threads". The thread-sanitizer build builds and runs exactly those
+# (target velmor_threads_tests, ctest -L threads).
 function(velmor_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -116,8 +118,28 @@ function(velmor_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
+    TEST_FILTER "-*Threads.*"
     PROPERTIES ${properties})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    TEST_FILTER "*Threads.*"
+    TEST_LIST ${name}_THREAD_TESTS
+    PROPERTIES TIMEOUT 300 LABELS threads ENVIRONMENT "${VELMOR_TEST_ENVIRONMENT}")
+  set(threaded FALSE)
   if("threads" IN_LIST ARG_LABELS)
+    set(threaded TRUE)
+  endif()
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(source "${source}" ABSOLUTE)
+    if(NOT threaded AND source MATCHES "\\.cpp$")
+      file(STRINGS "${source}" suites REGEX "^TEST(_F|_P)?\\([A-Za-z0-9_]*Threads,")
+      if(suites)
+        set(threaded TRUE)
+      endif()
+    endif()
+  endforeach()
+  if(threaded)
     add_dependencies(velmor_threads_tests ${name})
   endif()
 endfunction()

@@ -32,10 +32,17 @@ public:
 	// resource is not tied to a file.
 	String get_path() const { return String(); }
 
+	// Declares the file extension "res" for Resource. Every resource class
+	// that declares no extension of its own runs it again when it
+	// registers, which changes nothing (the first declaration of an
+	// extension stays).
+	static void register_base_extension();
+	static void _register_custom_data() { register_base_extension(); }
+
 	// Ends the deep copy of a value: releases the calling thread's table of
 	// resources copied during it. Resources are not duplicated yet, so no
 	// table is ever made and there is nothing to release.
 	static void end_value_copy() {}
 
-	Resource() {}
+	Resource() { _add_ancestry(AncestralClass::RESOURCE); }
 };

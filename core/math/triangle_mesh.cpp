@@ -3,6 +3,7 @@
 #include "core/math/triangle_mesh.h"
 
 #include "core/math/basis.h"
+#include "core/object/class_db.h"
 #include "core/templates/hash_map.h"
 
 #include <algorithm>
@@ -457,4 +458,41 @@ void TriangleMesh::get_indices(Vector<int32_t> *r_index_array) const {
 			w[i * 3 + j] = r[i].indices[j];
 		}
 	}
+}
+
+// Script forms
+
+bool TriangleMesh::create_from_faces(const Vector<Vector3> &p_faces) {
+	create(p_faces);
+	return _valid;
+}
+
+// The closest hit of a query as scripts see it: "position", "normal" and
+// "face_index", or empty; the surface index is not part of it.
+Dictionary TriangleMesh::_hit_dictionary(Query p_query, const Vector3 &p_from, const Vector3 &p_towards) const {
+	Vector3 point;
+	Vector3 normal;
+	int32_t face_index = -1;
+	Dictionary result;
+	if ((this->*p_query)(p_from, p_towards, point, normal, nullptr, &face_index)) {
+		result["position"] = point;
+		result["normal"] = normal;
+		result["face_index"] = face_index;
+	}
+	return result;
+}
+
+Dictionary TriangleMesh::intersect_segment_dictionary(const Vector3 &p_begin, const Vector3 &p_end) const {
+	return _hit_dictionary(&TriangleMesh::intersect_segment, p_begin, p_end);
+}
+
+Dictionary TriangleMesh::intersect_ray_dictionary(const Vector3 &p_begin, const Vector3 &p_dir) const {
+	return _hit_dictionary(&TriangleMesh::intersect_ray, p_begin, p_dir);
+}
+
+void TriangleMesh::_bind_methods() {
+	ClassDB::bind_method("create_from_faces", &TriangleMesh::create_from_faces);
+	ClassDB::bind_method("get_faces", &TriangleMesh::get_face_vertices);
+	ClassDB::bind_method("intersect_segment", &TriangleMesh::intersect_segment_dictionary);
+	ClassDB::bind_method("intersect_ray", &TriangleMesh::intersect_ray_dictionary);
 }

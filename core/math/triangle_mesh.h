@@ -4,7 +4,9 @@
 
 #include "core/math/aabb.h"
 #include "core/math/face3.h"
+#include "core/object/ref_counted.h"
 #include "core/templates/vector.h"
+#include "core/variant/dictionary.h"
 
 #include <cstdint>
 
@@ -12,11 +14,13 @@
 // triangles with welded vertices and a tree of boxes over them (two children
 // per inner node). Built once by create and only read afterwards.
 //
-// Ownership: a plain value; its arrays are shared copy-on-write between
-// copies.
+// Ownership: reference counted: made with memnew into a Ref (or by name
+// through the class database) and freed by its last reference; the mesh
+// resources and 3D nodes build their own.
 // Threads: queries take no lock and allocate nothing, so they may run
 // concurrently as long as no create runs on the same mesh.
-class TriangleMesh {
+class TriangleMesh : public RefCounted {
+	VLCLASS(TriangleMesh, RefCounted);
 	friend struct TriangleMeshTestAccess;
 
 public:
@@ -75,4 +79,18 @@ public:
 	void get_indices(Vector<int32_t> *r_index_array) const;
 
 	bool is_valid() const { return _valid; }
+
+	// The script forms: build from corner positions (true on success), and
+	// the closest hit as a Dictionary with "position", "normal" and
+	// "face_index", empty when nothing is hit or the mesh is not valid.
+	bool create_from_faces(const Vector<Vector3> &p_faces);
+	Dictionary intersect_segment_dictionary(const Vector3 &p_begin, const Vector3 &p_end) const;
+	Dictionary intersect_ray_dictionary(const Vector3 &p_begin, const Vector3 &p_dir) const;
+
+protected:
+	static void _bind_methods();
+
+private:
+	typedef bool (TriangleMesh::*Query)(const Vector3 &, const Vector3 &, Vector3 &, Vector3 &, int32_t *, int32_t *) const;
+	Dictionary _hit_dictionary(Query p_query, const Vector3 &p_from, const Vector3 &p_towards) const;
 };

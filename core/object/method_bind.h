@@ -20,6 +20,10 @@
 // (ptrcall). Scripts, dynamic object calls, deferred calls and extension
 // libraries reach native methods through it.
 //
+// Methods that take any number of arguments (signature: argument pointers,
+// count, call error) have binds of their own at the end of this header: they
+// pass the arguments through and refuse the two fixed-signature forms.
+//
 // The concrete binds are template families generated per signature, erased
 // of the class they belong to: one family instance serves every class
 // binding a method of that shape, and the bind knows its class only by name
@@ -276,5 +280,110 @@ MethodBind *create_static_method_bind(R (*p_function)(P...)) {
 	bind->_generate_argument_types(int(sizeof...(P)));
 	bind->_set_static(true);
 	bind->_set_returns(!std::is_void_v<R>);
+	return bind;
+}
+
+// ---- Methods taking any number of arguments ----
+
+// The bind of a method of T with the signature (argument pointers, count,
+// call error) and a result R of nothing, Variant or Error. The method does
+// its own checking: the bind passes the arguments through untouched, never
+// fills defaults (they serve descriptions only) and writes nothing into the
+// call error. Its leading arguments are described by the MethodInfo given
+// at creation, any further ones as untyped "arg_<index>". The validated and
+// pointer forms need a fixed signature and are refused.
+template <typename T, typename R>
+class MethodBindVarArgBase : public MethodBind {
+public:
+	typedef R (T::*Method)(const Variant **, int, Callable::CallError &);
+
+protected:
+	Method _method;
+	MethodInfo _method_info;
+
+public:
+	Variant::Type argument_type_of(int p_argument) const override { return argument_info_of(p_argument).type; }
+
+	PropertyInfo argument_info_of(int p_argument) const override {
+		if (p_argument < 0) {
+			return GetTypeInfo<R>::get_class_info();
+		}
+		if (p_argument < _method_info.arguments.size()) {
+			return _method_info.arguments[p_argument];
+		}
+		return PropertyInfo(Variant::NIL, "arg_" + itos(p_argument), PROPERTY_HINT_NONE, String(), PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_NIL_IS_VARIANT);
+	}
+
+	void validated_call(Object *, const Variant **, Variant *) const override {
+		ERR_FAIL_MSG("Validated call can't be used with vararg methods. This is a bug.");
+	}
+
+	void ptrcall(Object *, const void **, void *) const override {
+		ERR_FAIL_MSG("ptrcall can't be used with vararg methods. This is a bug.");
+	}
+
+	bool is_vararg() const override { return true; }
+
+	const MethodInfo &get_method_info() const { return _method_info; }
+
+	MethodBindVarArgBase(Method p_method, const MethodInfo &p_info, bool p_return_nil_is_variant) :
+			_method(p_method),
+			_method_info(p_info) {
+		if (p_return_nil_is_variant) {
+			_method_info.return_value.usage |= PROPERTY_USAGE_NIL_IS_VARIANT;
+		}
+	}
+};
+
+// Without a result: calls give nil.
+template <typename T>
+class MethodBindVarArgT : public MethodBindVarArgBase<T, void> {
+	typedef MethodBindVarArgBase<T, void> Base;
+
+public:
+	Variant call(Object *p_object, const Variant **p_args, int p_arg_count, Callable::CallError &r_error) const override {
+		(static_cast<T *>(p_object)->*Base::_method)(p_args, p_arg_count, r_error);
+		return Variant();
+	}
+
+	MethodBindVarArgT(typename Base::Method p_method, const MethodInfo &p_info, bool p_return_nil_is_variant) :
+			Base(p_method, p_info, p_return_nil_is_variant) {}
+};
+
+// With a Variant result, or an Error given back as its integer code.
+template <typename T, typename R>
+class MethodBindVarArgTR : public MethodBindVarArgBase<T, R> {
+	typedef MethodBindVarArgBase<T, R> Base;
+
+public:
+	Variant call(Object *p_object, const Variant **p_args, int p_arg_count, Callable::CallError &r_error) const override {
+		if constexpr (std::is_same_v<R, Variant>) {
+			return (static_cast<T *>(p_object)->*Base::_method)(p_args, p_arg_count, r_error);
+		} else {
+			return Variant(int64_t((static_cast<T *>(p_object)->*Base::_method)(p_args, p_arg_count, r_error)));
+		}
+	}
+
+	MethodBindVarArgTR(typename Base::Method p_method, const MethodInfo &p_info, bool p_return_nil_is_variant) :
+			Base(p_method, p_info, p_return_nil_is_variant) {}
+};
+
+// A new bind of a method of T taking any number of arguments, owned by the
+// caller; p_info describes the leading arguments. With
+// p_return_nil_is_variant the description kept in the bind marks its result
+// as any value.
+template <typename T, typename R>
+MethodBind *create_vararg_method_bind(R (T::*p_method)(const Variant **, int, Callable::CallError &), const MethodInfo &p_info, bool p_return_nil_is_variant) {
+	static_assert(std::is_void_v<R> || std::is_same_v<R, Variant> || std::is_same_v<R, Error>, "A method taking any number of arguments returns nothing, a Variant or an Error.");
+	MethodBind *bind;
+	if constexpr (std::is_void_v<R>) {
+		bind = memnew(MethodBindVarArgT<T>(p_method, p_info, p_return_nil_is_variant));
+	} else {
+		typedef MethodBindVarArgTR<T, R> Bind;
+		bind = memnew(Bind(p_method, p_info, p_return_nil_is_variant));
+	}
+	bind->_generate_argument_types(int(p_info.arguments.size()));
+	bind->_set_returns(!std::is_void_v<R>);
+	bind->set_instance_class(T::get_class_static());
 	return bind;
 }

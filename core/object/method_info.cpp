@@ -1,6 +1,7 @@
 #include "core/object/method_info.h"
 
 #include "core/variant/array.h"
+#include "core/variant/bound_type_info.h"
 
 MethodInfo::operator Dictionary() const {
 	Dictionary dict;
@@ -50,4 +51,22 @@ MethodInfo MethodInfo::from_dict(const Dictionary &p_dict) {
 		mi.flags = uint32_t(p_dict["flags"]);
 	}
 	return mi;
+}
+
+void MethodInfo::set_argument_types(const PropertyInfo *p_types, const int32_t *p_metadata, int p_count) {
+	Vector<PropertyInfo> types;
+	// A vector that cannot hold the list leaves the description unusable.
+	CRASH_COND(types.resize(p_count) != OK);
+	Vector<int32_t> metadata;
+	CRASH_COND(metadata.resize(p_count) != OK);
+	for (int i = 0; i < p_count; i++) {
+		types.write[i] = p_types[i];
+		metadata.write[i] = p_metadata[i];
+	}
+	arguments = types;
+	arguments_metadata = metadata;
+}
+
+void MethodInfo::set_rid_argument() {
+	set_argument_types<::RID>();
 }

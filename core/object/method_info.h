@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+template <typename T>
+struct GetTypeInfo;
+template <typename T>
+constexpr int32_t bound_type_metadata();
+
 enum MethodFlags : uint32_t {
 	METHOD_FLAG_NORMAL = 1,
 	METHOD_FLAG_EDITOR = 2,
@@ -33,6 +38,22 @@ struct MethodInfo {
 	// values, and the const and vararg flags. Extension libraries match
 	// methods and virtuals by it.
 	uint32_t get_signature_hash() const;
+
+	// Replaces the argument descriptions and their metadata codes with the
+	// p_count given ones; each vector is allocated once, at its exact size.
+	// Nothing else changes.
+	void set_argument_types(const PropertyInfo *p_types, const int32_t *p_metadata, int p_count);
+	// The same for the declared types A..., described by their kinds (the
+	// descriptions of overridable virtuals are built this way).
+	template <typename... A>
+	void set_argument_types() {
+		static_assert(sizeof...(A) > 0, "A declaration without arguments builds no argument list.");
+		const PropertyInfo types[] = { GetTypeInfo<A>::get_class_info()... };
+		const int32_t metadata[] = { bound_type_metadata<A>()... };
+		set_argument_types(types, metadata, int(sizeof...(A)));
+	}
+	// One RID argument, the argument list of many server virtuals.
+	void set_rid_argument();
 
 	// The form scripts and extensions exchange: "name", "args" (an Array
 	// typed to Dictionary), "default_args", "flags", "id" and "return". The

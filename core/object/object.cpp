@@ -77,12 +77,13 @@ void Object::_register_class(VLType *p_type, VLType *p_parent) {
 
 void Object::_bind_methods() {
 	// Object's script-visible methods, signals and constants are bound
-	// here once the binding machinery exists.
+	// here together with the services they reach (dynamic calls, signals,
+	// metadata).
 }
 
 void Object::_bind_compatibility_methods() {
 	// The compatibility form of "is_class" (taking a String) is bound here
-	// once the binding machinery exists.
+	// together with Object's current methods.
 }
 
 void Object::register_class_once() {

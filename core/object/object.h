@@ -10,6 +10,7 @@
 #include "core/string/string_name.h"
 #include "core/string/ustring.h"
 #include "core/templates/list.h"
+#include "core/variant/callable.h"
 
 #include <atomic>
 #include <cstdint>
@@ -134,6 +135,15 @@ protected:
 	static void _bind_methods();
 	static void _bind_compatibility_methods();
 
+public:
+	// The hook a registration template runs after exposing the class:
+	// resource classes declare their file extensions in theirs. Inherited
+	// like any static member, so a class without one runs its nearest
+	// ancestor's again.
+	static void _register_custom_data() {}
+
+protected:
+
 	// Object's virtual slots, in order. The class macro replaces the
 	// forwarders for each class.
 	virtual void register_class_once();
@@ -158,6 +168,11 @@ public:
 	// The class name under which the object is stored.
 	virtual String get_save_class() const;
 	virtual bool is_class_type_record(const void *p_ptr) const;
+	// Calls a method by name: the script instance first, then the bind the
+	// class database holds for the object's class. An unknown method gives
+	// CALL_ERROR_INVALID_METHOD. ("free" is not handled here yet: it
+	// reaches the class database like any other name.)
+	virtual Variant callp(const StringName &p_method, const Variant **p_args, int p_argcount, Callable::CallError &r_error);
 	virtual StringName get_translation_domain() const;
 	virtual void set_translation_domain(const StringName &p_domain);
 
@@ -166,6 +181,9 @@ public:
 	static void _register_class(VLType *p_type, VLType *p_parent);
 	// The entry that opens a class's block of a property list.
 	static PropertyInfo _category_property(const StringName &p_class);
+	// The properties the class database holds for exactly that class, each
+	// adjusted by p_validator.
+	static void _list_class_properties(const StringName &p_class, List<PropertyInfo> *p_list, const Object *p_validator);
 
 	static const void *get_class_ptr_static() { return &_class_vltype_state; }
 	static VLType *get_vltype_static() { return _class_vltype_state.get(nullptr, "Object"); }
@@ -232,11 +250,26 @@ public:
 	// without a script instance. No script language exists yet, so no
 	// object has one.
 	Variant get_script() const { return Variant(); }
-	// Reads a property by name, asking the extension instance, the built-in
-	// "script" name and then the class chain's read hook; r_valid tells
-	// whether any of them answered. Script instances, the class database's
-	// property getters and metadata take part once they exist.
+	// Reads a property by name, asking the extension instance, the class
+	// database's accessors (and the class's constants, methods and
+	// signals), the built-in "script" name and then the class chain's read
+	// hook; r_valid tells whether any of them answered. Script instances and
+	// metadata take part once they exist.
 	Variant get(const StringName &p_name, bool *r_valid = nullptr) const;
+	// The object's properties: the class chain's lists (each class's
+	// category, its registered properties, its own hook's entries), then
+	// "script". Script instances, the extension classes' callbacks and
+	// metadata join once the object's property services exist.
+	void get_property_list(List<PropertyInfo> *p_list, bool p_reversed = false) const;
+	// Lets the class chain adjust a property's description.
+	void validate_property(PropertyInfo &p_property) const;
+
+	// Resolves an overridable virtual in the object's extension class once:
+	// stores in *r_slot what the class's lookup callbacks answer for the
+	// name (by signature hash where the class offers that), or all bits set
+	// when there is no implementation. Only for objects with an extension.
+	void _init_virtual_method_pointer(uint32_t p_hash, uintptr_t *r_slot, const StringName &p_name, bool p_older_form) const;
+
 	// The object's text form: the extension instance's text when its class
 	// answers, else the class's own (native_to_string). No script language
 	// exists yet, so no script instance supplies one.

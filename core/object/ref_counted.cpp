@@ -1,5 +1,6 @@
 #include "core/object/ref_counted.h"
 
+#include "core/object/class_db.h"
 #include "core/object/script_language.h"
 
 RefCounted::RefCounted() :
@@ -109,8 +110,19 @@ void RefCounted::rearm_init_ref() {
 	}
 }
 
+void RefCounted::_bind_methods() {
+	ClassDB::bind_method("init_ref", &RefCounted::init_ref);
+	ClassDB::bind_method("reference", &RefCounted::reference);
+	ClassDB::bind_method("unreference", &RefCounted::unreference);
+	ClassDB::bind_method("get_reference_count", &RefCounted::get_reference_count);
+}
+
 int RefCounted::get_reference_count() const {
 	return int(refcount.get());
+}
+
+void WeakRef::_bind_methods() {
+	ClassDB::bind_method("get_ref", &WeakRef::get_ref);
 }
 
 void WeakRef::set_obj(Object *p_object) {

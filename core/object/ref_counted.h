@@ -22,6 +22,9 @@ class RefCounted : public Object {
 	void _notify_reference();
 	bool _notify_unreference(bool p_die);
 
+protected:
+	static void _bind_methods();
+
 public:
 	bool init_ref();
 	// Makes the initial reference available again.
@@ -155,6 +158,9 @@ class WeakRef : public RefCounted {
 	VLCLASS(WeakRef, RefCounted);
 
 	ObjectID ref;
+
+protected:
+	static void _bind_methods();
 
 public:
 	void set_obj(Object *p_object);

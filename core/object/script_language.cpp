@@ -25,3 +25,11 @@ void ScriptRegistry::exit_thread() {
 bool ScriptRegistry::is_thread_started() {
 	return thread_started;
 }
+
+bool ScriptServer::is_global_class(const StringName &) {
+	return false;
+}
+
+String ScriptServer::get_global_class_path(const String &) {
+	return String();
+}

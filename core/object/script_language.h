@@ -2,6 +2,7 @@
 
 #include "core/io/resource.h"
 #include "core/string/string_name.h"
+#include "core/variant/callable.h"
 
 // The process-wide registry of script languages. For now only its per-thread
 // entry points exist, which every engine thread calls around its work.
@@ -18,11 +19,26 @@ public:
 	static bool is_thread_started();
 };
 
+// The registry of the global script classes (scripts that name a class of
+// their own). No script language exists yet, so no class is registered.
+class ScriptServer {
+public:
+	// Whether a global script class of that name is registered.
+	static bool is_global_class(const StringName &p_class);
+	// The path of that class's script file; empty for an unknown name.
+	static String get_global_class_path(const String &p_class);
+};
+
 // The state of a script attached to one object; the object owns it. Only the
 // operations the object model needs so far are declared; a script language
 // implements them. No language exists yet, so no object has an instance.
 class ScriptInstance {
 public:
+	// Whether the script chain defines a function of that name.
+	virtual bool has_method(const StringName &p_method) const = 0;
+	// Runs the script's function; the error code is CALL_OK exactly when a
+	// function ran.
+	virtual Variant call_method(const StringName &p_method, const Variant **p_args, int p_argcount, Callable::CallError &r_error) = 0;
 	// Every notification the object receives, in its direction.
 	virtual void deliver_notification(int p_notification, bool p_reversed) = 0;
 	// Told when the owner's reference count goes from 1 to 2.
@@ -45,6 +61,10 @@ public:
 	// The name under which the script registered itself globally; empty for
 	// an unnamed script.
 	virtual StringName get_global_name() const = 0;
+	// Whether the script compiled into a usable class.
+	virtual bool is_valid() const = 0;
+	// Whether the script's class may only be extended, never instantiated.
+	virtual bool is_abstract() const = 0;
 
-	Script() {}
+	Script() { _add_ancestry(AncestralClass::SCRIPT); }
 };

@@ -152,6 +152,7 @@ protected:                                                                      
 			m_inherits::list_properties_chain(p_list, p_reversed);                                                    \
 		}                                                                                                             \
 		p_list->push_back(::Object::_category_property(get_class_static()));                                          \
+		::Object::_list_class_properties(get_class_static(), p_list, this);                                           \
 		if constexpr (!std::is_same_v<decltype(m_class::_get_hook_get_property_list()),                               \
 							  decltype(m_inherits::_get_hook_get_property_list())>) {                                 \
 			m_class::_get_property_list(p_list);                                                                      \

@@ -457,6 +457,9 @@ public:
 	// "." and "dir/.." removed, separators turned into single "/"; a ".."
 	// above the root of an absolute file-system path goes too.
 	String simplify_path() const;
+	// Usable as one file name: not empty, no blanks at either end and none
+	// of the reserved characters : / ? * " | % < > and the backslash.
+	bool is_valid_filename() const;
 	// The relative directory path (ending in "/", "./" for the same
 	// directory) from this directory to p_path; p_path unchanged when they
 	// share no root.

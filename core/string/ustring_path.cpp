@@ -343,3 +343,16 @@ Error String::parse_url(String &r_scheme, String &r_host, int &r_port, String &r
 	}
 	return OK;
 }
+
+bool String::is_valid_filename() const {
+	static const char32_t reserved[] = { U':', U'/', U'\\', U'?', U'*', U'"', U'|', U'%', U'<', U'>' };
+	if (is_empty() || strip_edges() != *this) {
+		return false;
+	}
+	for (char32_t c : reserved) {
+		if (find_char(c) != -1) {
+			return false;
+		}
+	}
+	return true;
+}

@@ -30,6 +30,7 @@
 //                   encoding (integers and enumerations as 64-bit integers,
 //                   bool as one byte, floats as doubles, objects as a word
 //                   holding the object pointer, other values as themselves);
+//                   PtrEncoding names that encoding's type;
 //
 // and for results the way back: to_variant, to_validated (into a Variant
 // the caller already typed, its payload assigned in place) and to_ptr (into
@@ -90,6 +91,7 @@ struct BoundPlainValue {
 	static const T *_payload(const Variant *p_value) { return _payload(const_cast<Variant *>(p_value)); }
 
 	static constexpr Variant::Type VARIANT_TYPE = m_type;
+	typedef T PtrEncoding;
 	static PropertyInfo get_class_info() { return PropertyInfo(m_type); }
 
 	static T from_variant(const Variant &p_value) { return p_value.operator T(); }
@@ -141,6 +143,7 @@ BOUND_POOLED_VALUE(Projection, PROJECTION);
 template <>
 struct BoundType<bool> {
 	static constexpr Variant::Type VARIANT_TYPE = Variant::BOOL;
+	typedef uint8_t PtrEncoding;
 	static PropertyInfo get_class_info() { return PropertyInfo(Variant::BOOL); }
 
 	static bool from_variant(const Variant &p_value) { return p_value.booleanize(); }
@@ -157,6 +160,7 @@ struct BoundType<bool> {
 template <typename T>
 struct BoundInteger {
 	static constexpr Variant::Type VARIANT_TYPE = Variant::INT;
+	typedef int64_t PtrEncoding;
 	static PropertyInfo get_class_info() { return PropertyInfo(Variant::INT); }
 
 	static T from_variant(const Variant &p_value) {
@@ -177,6 +181,7 @@ struct BoundInteger {
 template <typename T>
 struct BoundFloat {
 	static constexpr Variant::Type VARIANT_TYPE = Variant::FLOAT;
+	typedef double PtrEncoding;
 	static PropertyInfo get_class_info() { return PropertyInfo(Variant::FLOAT); }
 
 	static T from_variant(const Variant &p_value) { return p_value.operator T(); }
@@ -213,6 +218,7 @@ BOUND_NUMBER(double, BoundFloat);
 template <>
 struct BoundType<ObjectID> {
 	static constexpr Variant::Type VARIANT_TYPE = Variant::INT;
+	typedef uint64_t PtrEncoding;
 	static PropertyInfo get_class_info() { return PropertyInfo(Variant::INT, String(), PROPERTY_HINT_INT_IS_OBJECTID); }
 
 	static ObjectID from_variant(const Variant &p_value) { return p_value.operator ObjectID(); }
@@ -234,6 +240,7 @@ struct BoundType<E, std::enable_if_t<std::is_enum_v<E>>> {
 	using Underlying = std::underlying_type_t<E>;
 
 	static constexpr Variant::Type VARIANT_TYPE = Variant::INT;
+	typedef int64_t PtrEncoding;
 	static PropertyInfo get_class_info() {
 		return PropertyInfo(Variant::INT, String(), PROPERTY_HINT_NONE, String(), PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CLASS_IS_ENUM,
 				StringName(make_enum_class_name(BoundEnumName<E>::get())));
@@ -253,6 +260,7 @@ struct BoundType<BitField<E>> {
 	using Underlying = std::underlying_type_t<E>;
 
 	static constexpr Variant::Type VARIANT_TYPE = Variant::INT;
+	typedef int64_t PtrEncoding;
 	static PropertyInfo get_class_info() {
 		return PropertyInfo(Variant::INT, String(), PROPERTY_HINT_NONE, String(), PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CLASS_IS_BITFIELD,
 				StringName(make_enum_class_name(BoundEnumName<E>::get())));
@@ -273,6 +281,7 @@ struct BoundType<BitField<E>> {
 template <>
 struct BoundType<Variant> {
 	static constexpr Variant::Type VARIANT_TYPE = Variant::NIL;
+	typedef Variant PtrEncoding;
 	static PropertyInfo get_class_info() { return PropertyInfo(Variant::NIL, String(), PROPERTY_HINT_NONE, String(), PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_NIL_IS_VARIANT); }
 
 	static const Variant &from_variant(const Variant &p_value) { return p_value; }
@@ -289,6 +298,7 @@ struct BoundType<Variant> {
 template <typename E, Variant::Type m_type>
 struct BoundPackedArray {
 	static constexpr Variant::Type VARIANT_TYPE = m_type;
+	typedef Vector<E> PtrEncoding;
 	static PropertyInfo get_class_info() { return PropertyInfo(m_type); }
 
 	static Vector<E> from_variant(const Variant &p_value) { return p_value.operator Vector<E>(); }
@@ -323,6 +333,7 @@ BOUND_PACKED_ARRAY(Vector4, PACKED_VECTOR4_ARRAY);
 template <typename T, typename Encoded, Variant::Type m_type>
 struct BoundConvertedValue {
 	static constexpr Variant::Type VARIANT_TYPE = m_type;
+	typedef Encoded PtrEncoding;
 	static PropertyInfo get_class_info() { return PropertyInfo(m_type); }
 
 	static T from_variant(const Variant &p_value) { return p_value.operator T(); }
@@ -396,6 +407,7 @@ T *bound_object_at(const void *p_ptr) {
 template <typename T>
 struct BoundType<T *, std::enable_if_t<std::is_base_of_v<Object, T>>> {
 	static constexpr Variant::Type VARIANT_TYPE = Variant::OBJECT;
+	typedef Object *PtrEncoding;
 	static PropertyInfo get_class_info() { return bound_object_info<T>(false); }
 
 	static T *from_variant(const Variant &p_value) { return bound_object_of<T>(p_value); }
@@ -414,11 +426,17 @@ struct BoundType<T *, std::enable_if_t<std::is_base_of_v<Object, T>>> {
 template <typename T>
 struct BoundType<RequiredParam<T>> {
 	static constexpr Variant::Type VARIANT_TYPE = Variant::OBJECT;
+	typedef Object *PtrEncoding;
 	static PropertyInfo get_class_info() { return bound_object_info<T>(std::is_base_of_v<RefCounted, T>); }
 
 	static RequiredParam<T> from_variant(const Variant &p_value) { return RequiredParam<T>(bound_object_of<T>(p_value)); }
 	static RequiredParam<T> from_validated(const Variant *p_value) { return RequiredParam<T>(bound_object_of<T>(*p_value)); }
 	static RequiredParam<T> from_ptr(const void *p_ptr) { return RequiredParam<T>(bound_object_at<T>(p_ptr)); }
+
+	// Handed on (to a script or an extension implementation of a virtual)
+	// as the object it names.
+	static Variant to_variant(const RequiredParam<T> &p_value) { return Variant(static_cast<const Object *>(p_value.ptr())); }
+	static void to_ptr(void *r_ret, const RequiredParam<T> &p_value) { *static_cast<Object **>(r_ret) = const_cast<std::remove_const_t<T> *>(p_value.ptr()); }
 };
 
 // A reference handle argument holds its own reference for the length of
@@ -426,6 +444,7 @@ struct BoundType<RequiredParam<T>> {
 template <typename T>
 struct BoundType<Ref<T>> {
 	static constexpr Variant::Type VARIANT_TYPE = Variant::OBJECT;
+	typedef Ref<T> PtrEncoding;
 	static PropertyInfo get_class_info() { return bound_object_info<T>(true); }
 
 	static Ref<T> from_variant(const Variant &p_value) { return Ref<T>(p_value); }
@@ -442,6 +461,7 @@ struct BoundType<Ref<T>> {
 template <typename T>
 struct BoundType<RequiredResult<T>> {
 	static constexpr Variant::Type VARIANT_TYPE = Variant::OBJECT;
+	typedef std::conditional_t<std::is_base_of_v<RefCounted, T>, Ref<T>, Object *> PtrEncoding;
 	static PropertyInfo get_class_info() { return bound_object_info<T>(std::is_base_of_v<RefCounted, T>); }
 
 	static Variant to_variant(const RequiredResult<T> &p_value) { return Variant(static_cast<const Object *>(p_value.ptr())); }
@@ -462,6 +482,10 @@ struct BoundType<RequiredResult<T>> {
 template <typename T, typename Wrapper>
 struct BoundNativePointer {
 	static constexpr Variant::Type VARIANT_TYPE = Variant::INT;
+	// The pointer form passes the address itself in place of a pointer to
+	// an encoded value; a result is written as the address.
+	typedef T *PtrEncoding;
+	static constexpr bool PTR_IS_ADDRESS = true;
 	static PropertyInfo get_class_info() {
 		const String pointee = NativePointeeName<std::remove_const_t<T>>::get();
 		return PropertyInfo(Variant::INT, String(), PROPERTY_HINT_INT_IS_POINTER, std::is_const_v<T> ? "const " + pointee : pointee);
@@ -497,6 +521,47 @@ struct GetTypeInfo<void> {
 	static constexpr Variant::Type VARIANT_TYPE = Variant::NIL;
 	static PropertyInfo get_class_info() { return PropertyInfo(); }
 };
+
+// The numeric detail that descriptions of overridable virtuals carry beside
+// a declared type's code: the width of a number, or that an object argument
+// is required. Every other type carries none.
+enum BoundTypeMetadata : int32_t {
+	BOUND_METADATA_NONE = 0,
+	BOUND_METADATA_INT_IS_INT32 = 3,
+	BOUND_METADATA_INT_IS_INT64 = 4,
+	BOUND_METADATA_INT_IS_UINT32 = 7,
+	BOUND_METADATA_INT_IS_UINT64 = 8,
+	BOUND_METADATA_REAL_IS_FLOAT = 9,
+	BOUND_METADATA_REAL_IS_DOUBLE = 10,
+	BOUND_METADATA_OBJECT_IS_REQUIRED = 13,
+};
+
+template <typename T>
+struct BoundTypeIsRequired : std::false_type {};
+template <typename T>
+struct BoundTypeIsRequired<RequiredParam<T>> : std::true_type {};
+
+template <typename T>
+constexpr int32_t bound_type_metadata() {
+	using U = std::remove_cvref_t<T>;
+	if constexpr (BoundTypeIsRequired<U>::value) {
+		return BOUND_METADATA_OBJECT_IS_REQUIRED;
+	} else if constexpr (std::is_same_v<U, ObjectID>) {
+		return BOUND_METADATA_INT_IS_UINT64;
+	} else if constexpr (std::is_same_v<U, float>) {
+		return BOUND_METADATA_REAL_IS_FLOAT;
+	} else if constexpr (std::is_same_v<U, double>) {
+		return BOUND_METADATA_REAL_IS_DOUBLE;
+	} else if constexpr (std::is_integral_v<U> && !std::is_same_v<U, bool> && !std::is_same_v<U, char16_t> && !std::is_same_v<U, char32_t> && (sizeof(U) == 4 || sizeof(U) == 8)) {
+		if constexpr (std::is_signed_v<U>) {
+			return sizeof(U) == 4 ? BOUND_METADATA_INT_IS_INT32 : BOUND_METADATA_INT_IS_INT64;
+		} else {
+			return sizeof(U) == 4 ? BOUND_METADATA_INT_IS_UINT32 : BOUND_METADATA_INT_IS_UINT64;
+		}
+	} else {
+		return BOUND_METADATA_NONE;
+	}
+}
 
 // One step of the walk that describes the parameter at p_asked: the step at
 // that position fills r_info; every step advances the position.

@@ -43,3 +43,6 @@ struct NativePointeeName;
 
 VL_NATIVE_POINTEE(void);
 VL_NATIVE_POINTEE(uint8_t);
+VL_NATIVE_POINTEE(int32_t);
+// A buffer handed back through an out argument (packet peers).
+VL_NATIVE_POINTEE(const uint8_t *);

@@ -57,6 +57,7 @@ public:
 template <typename T>
 struct BoundType<TypedArray<T>> {
 	static constexpr Variant::Type VARIANT_TYPE = Variant::ARRAY;
+	typedef Array PtrEncoding;
 	static PropertyInfo get_class_info() { return PropertyInfo(Variant::ARRAY, String(), PROPERTY_HINT_ARRAY_TYPE, TypedArrayElement<T>::hint_string()); }
 
 	static TypedArray<T> from_variant(const Variant &p_value) { return TypedArray<T>(p_value.operator Array()); }

@@ -1,5 +1,7 @@
 #include "interface_harness.h"
 
+#include "engine_classes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -98,17 +100,42 @@ InterfaceHarness::InterfaceHarness() {
 	set_function("print_script_error_with_message", &InterfaceHarness::print_script_error_with_message);
 	set_function("get_velmor_version2", &InterfaceHarness::get_velmor_version2);
 
+	ensure_engine_core();
+	for (const std::string &name : engine_value_function_names()) {
+		functions[name] = engine_value_function(name.c_str());
+	}
+	for (const std::string &name : engine_class_function_names()) {
+		functions[name] = engine_class_function(name.c_str());
+	}
+
 	set_version(4, 7, 1);
 	previous_harness = current_harness;
 	current_harness = this;
+	clear_engine_records();
+	set_engine_report_hook(&InterfaceHarness::record_engine_report);
 }
 
 InterfaceHarness::~InterfaceHarness() {
+	const EngineRecords &engine = engine_records();
+	for (const std::string &name : engine.unserved_builtin_calls) {
+		ADD_FAILURE() << "The library called the built-in method '" << name << "', which this test does not serve.";
+	}
+	for (const std::string &name : engine.signature_mismatches) {
+		ADD_FAILURE() << "The library fetched '" << name << "' under a hash that its signature does not give.";
+	}
+	// Engine objects outlive no harness; the library fixture has destroyed
+	// those the library's instances needed.
+	destroy_engine_objects();
+	clear_engine_class_records();
 	for (void *block : live) {
 		std::free(block);
 	}
 	if (current_harness == this) {
 		current_harness = previous_harness;
+	}
+	clear_engine_records();
+	if (current_harness == nullptr) {
+		set_engine_report_hook(nullptr);
 	}
 }
 
@@ -159,6 +186,16 @@ void InterfaceHarness::clear_records() {
 	report_log.clear();
 	allocator_log.clear();
 	unserved_calls.clear();
+	engine_records().builtin_method_fetches.clear();
+	object_calls().clear();
+}
+
+void InterfaceHarness::record_engine_report(const char *p_kind, const char *p_description, const char *p_message, const char *p_function, const char *p_file, int32_t p_line) {
+	if (current_harness == nullptr) {
+		return;
+	}
+	record_report(p_kind, p_description, p_message, p_function, p_file, p_line, false, p_message[0] != '\0');
+	current().report_log.back().from_engine = true;
 }
 
 void InterfaceHarness::record_report(const char *p_kind, const char *p_description, const char *p_message, const char *p_function, const char *p_file, int32_t p_line, VLExtensionBool p_editor_notify, bool p_with_message) {

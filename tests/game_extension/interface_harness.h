@@ -2,9 +2,14 @@
 
 // A stand-in for the runtime's interface table. Functions are served by name
 // through get_proc_address, as the runtime's lookup function serves them.
-// Memory, printing and the version query are real; every other entry fails
-// the test that reaches it, naming the function. The harness records the
-// order of the lookups, every report and every allocator call.
+// Memory, printing and the version query are real; the value-type functions
+// are served by the engine core's own types (engine_values.h), the object
+// and class-database functions by its objects (engine_classes.h); every
+// other entry fails the test that reaches it, naming the function. The harness
+// records the order of the lookups, every report (the library's and the
+// engine core's), every allocator call and every built-in method fetch.
+
+#include "engine_values.h"
 
 #include <velmor_cpp/core/vlextension_interface.h>
 
@@ -25,6 +30,9 @@ extern const std::vector<std::string> NEVER_LOADED_FUNCTION_NAMES;
 
 struct Report {
 	std::string kind; // "ERROR", "WARNING" or "SCRIPT ERROR"
+	// Made by the engine core while serving a value function, not passed on
+	// by the library.
+	bool from_engine = false;
 	std::string description;
 	std::string message;
 	std::string function;
@@ -57,10 +65,12 @@ class InterfaceHarness {
 	std::vector<AllocatorCall> allocator_log;
 	std::vector<std::string> unserved_calls;
 	std::set<void *> live;
+	std::set<void *> start_up_blocks;
 	int allocations_to_fail = 0;
 	VLExtensionVersionRecord2 version = {};
 
 	static void record_report(const char *p_kind, const char *p_description, const char *p_message, const char *p_function, const char *p_file, int32_t p_line, VLExtensionBool p_editor_notify, bool p_with_message);
+	static void record_engine_report(const char *p_kind, const char *p_description, const char *p_message, const char *p_function, const char *p_file, int32_t p_line);
 
 	static void *mem_alloc(size_t p_bytes);
 	static void *mem_realloc(void *p_ptr, size_t p_bytes);
@@ -100,7 +110,18 @@ public:
 	const std::vector<Report> &reports() const { return report_log; }
 	const std::vector<AllocatorCall> &allocator_calls() const { return allocator_log; }
 	const std::vector<std::string> &unserved() const { return unserved_calls; }
-	size_t live_blocks() const { return live.size(); }
+	// Every variant_get_ptr_builtin_method call, in order.
+	const std::vector<BuiltinMethodFetch> &builtin_method_fetches() const { return engine_records().builtin_method_fetches; }
+	// Blocks held now and not counted by live_blocks(): what start-up keeps
+	// for the library's lifetime (the class registry's binding table).
+	void set_start_up_blocks() { start_up_blocks = live; }
+	size_t live_blocks() const {
+		size_t count = 0;
+		for (void *block : live) {
+			count += start_up_blocks.count(block) == 0 ? 1 : 0;
+		}
+		return count;
+	}
 	bool is_live(void *p_block) const { return live.count(p_block) != 0; }
 	void clear_records();
 };

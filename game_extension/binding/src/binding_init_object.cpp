@@ -1,7 +1,9 @@
 #include <velmor_cpp/binding_init_object.h>
 
+#include <velmor_cpp/core/class_db.h>
 #include <velmor_cpp/core/error_macros.h>
 #include <velmor_cpp/core/interface_state.h>
+#include <velmor_cpp/variant/value_type_bindings.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -193,8 +195,8 @@ bool binding_init(VLExtensionInterfaceGetProcAddress p_get_proc_address, VLExten
 
 	fill_initialization(p_init_data, r_initialization);
 
-	// The value-type bindings and the queued engine-class registrations are
-	// set up here once those layers exist.
+	setup_value_type_bindings();
+	ClassDB::run_engine_class_registrations();
 
 	internal::interface_loaded = true;
 	return true;

@@ -1,5 +1,7 @@
 #include "core/math/triangle_mesh.h"
 
+#include "core/object/class_db.h"
+#include "core/object/object_test_utils.h"
 #include "math_test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 struct TriangleMeshTestAccess {
 	static const Vector<TriangleMesh::BVH> &bvh(const TriangleMesh &p_mesh) { return p_mesh._bvh; }
@@ -340,6 +343,53 @@ TEST(TriangleMesh, AgreesWithBruteForce) {
 		}
 	}
 	EXPECT_GT(hits, 10);
+}
+
+} // namespace
+
+namespace {
+
+// The four methods scripts call, through the class database.
+Variant call_mesh(TriangleMesh *p_mesh, const char *p_method, std::initializer_list<Variant> p_arguments) {
+	std::vector<const Variant *> pointers;
+	for (const Variant &argument : p_arguments) {
+		pointers.push_back(&argument);
+	}
+	MethodBind *bind = ClassDB::get_method("TriangleMesh", p_method);
+	EXPECT_NE(bind, nullptr) << p_method;
+	Callable::CallError error;
+	return bind ? bind->call(p_mesh, pointers.data(), int(pointers.size()), error) : Variant();
+}
+
+TEST(TriangleMesh, ScriptMethods) {
+	object_test_setup();
+	ClassDB::register_class<TriangleMesh>();
+	EXPECT_TRUE(ClassDB::is_parent_class("TriangleMesh", "RefCounted"));
+	Ref<TriangleMesh> mesh(Object::cast_to<TriangleMesh>(ClassDB::instantiate("TriangleMesh")));
+	ASSERT_TRUE(mesh.is_valid());
+
+	EXPECT_EQ(Dictionary(call_mesh(mesh.ptr(), "intersect_ray", { Vector3(0.2f, 0.2f, 1), Vector3(0, 0, -1) })).size(), 0) << "not valid yet";
+	CapturedErrors errors;
+	EXPECT_FALSE(bool(call_mesh(mesh.ptr(), "create_from_faces", { corners({ Vector3(), Vector3(), Vector3(), Vector3() }) })));
+	EXPECT_NE(errors.text().find("Condition \"!fc || ((fc % 3) != 0)\" is true."), std::string::npos);
+
+	const Vector<Vector3> faces = flat_triangle(0);
+	EXPECT_TRUE(bool(call_mesh(mesh.ptr(), "create_from_faces", { faces })));
+	EXPECT_EQ(call_mesh(mesh.ptr(), "get_faces", {}), Variant(faces));
+
+	const Dictionary hit = call_mesh(mesh.ptr(), "intersect_segment", { Vector3(0.2f, 0.2f, 1), Vector3(0.2f, 0.2f, -1) });
+	ASSERT_EQ(hit.size(), 3);
+	const Array keys = hit.keys();
+	EXPECT_EQ(String(keys[0]), "position");
+	EXPECT_EQ(String(keys[1]), "normal");
+	EXPECT_EQ(String(keys[2]), "face_index");
+	expect_near(Vector3(hit["position"]), Vector3(0.2f, 0.2f, 0));
+	expect_near(Vector3(hit["normal"]), Vector3(0, 0, 1));
+	EXPECT_EQ(int(hit["face_index"]), 0);
+
+	const Dictionary ray = call_mesh(mesh.ptr(), "intersect_ray", { Vector3(0.2f, 0.2f, -1), Vector3(0, 0, 1) });
+	expect_near(Vector3(ray["normal"]), Vector3(0, 0, -1));
+	EXPECT_EQ(Dictionary(call_mesh(mesh.ptr(), "intersect_ray", { Vector3(5, 5, 1), Vector3(0, 0, -1) })).size(), 0) << "a miss";
 }
 
 } // namespace

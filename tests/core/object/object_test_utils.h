@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/error/error_macros.h"
+#include "core/object/class_db.h"
 #include "core/object/object.h"
 #include "core/object/script_language.h"
 #include "core/os/thread.h"
@@ -138,3 +139,58 @@ public:
 		delete os;
 	}
 };
+
+// Class records a test adds by hand (for extension classes and classes
+// without a C++ type); they leave the database when the scope ends, the
+// most derived first, with the binds filed under them.
+class TestClassRecords {
+	std::vector<VLType *> _added;
+
+public:
+	VLType *add(const char *p_name, VLType *p_parent) {
+		VLType *type = memnew(VLType(p_parent, p_name));
+		ClassDB::_add_class(type, p_parent);
+		type->initialize();
+		_added.push_back(type);
+		return type;
+	}
+
+	ClassDB::ClassRecord &record(const char *p_name) { return ClassDB::classes.get(StringName(p_name)); }
+
+	~TestClassRecords() {
+		for (auto it = _added.rbegin(); it != _added.rend(); ++it) {
+			ClassDB::ClassRecord *record = ClassDB::classes.get_or_null((*it)->get_name());
+			if (record != nullptr && record->vltype == *it) {
+				for (auto &M : record->method_map) {
+					memdelete(M.value);
+				}
+				for (auto &C : record->compat_method_map) {
+					for (MethodBind *bind : C.value) {
+						memdelete(bind);
+					}
+				}
+				ClassDB::classes.erase((*it)->get_name());
+			}
+			memdelete(*it);
+		}
+	}
+};
+
+// The entries of a list of names or strings, as UTF-8 text.
+template <typename T>
+std::vector<std::string> list_texts(const List<T> &p_list) {
+	std::vector<std::string> out;
+	for (const T &entry : p_list) {
+		out.push_back(String(entry).utf8().get_data());
+	}
+	return out;
+}
+
+template <typename T>
+std::vector<T> std_vector(const Vector<T> &p_vector) {
+	std::vector<T> out;
+	for (int64_t i = 0; i < p_vector.size(); i++) {
+		out.push_back(p_vector[i]);
+	}
+	return out;
+}

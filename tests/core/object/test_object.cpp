@@ -64,6 +64,11 @@ public:
 class RecordingScript : public ScriptInstance {
 public:
 	bool *deleted = nullptr;
+	bool has_method(const StringName &) const override { return false; }
+	Variant call_method(const StringName &, const Variant **, int, Callable::CallError &r_error) override {
+		r_error.error = Callable::CallError::CALL_ERROR_INVALID_METHOD;
+		return Variant();
+	}
 	void deliver_notification(int p_notification, bool p_reversed) override {
 		trace.push_back("script:" + std::to_string(p_notification) + (p_reversed ? "r" : ""));
 	}

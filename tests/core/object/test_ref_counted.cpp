@@ -34,6 +34,11 @@ public:
 class CountingScript : public ScriptInstance {
 public:
 	bool allow_free = true;
+	bool has_method(const StringName &) const override { return false; }
+	Variant call_method(const StringName &, const Variant **, int, Callable::CallError &r_error) override {
+		r_error.error = Callable::CallError::CALL_ERROR_INVALID_METHOD;
+		return Variant();
+	}
 	void deliver_notification(int, bool) override {}
 	void on_refcount_incremented() override { events.push_back("script +"); }
 	bool on_refcount_decremented() override {

@@ -241,3 +241,32 @@ TEST(StringPath, ParseUrl) {
 	// An int-wrapping value is not mistaken for a valid port.
 	EXPECT_EQ(String("srv:4294967376").parse_url(scheme, host, port, path, fragment), ERR_INVALID_PARAMETER);
 }
+
+// A file name may hold dots and inner spaces but no separator, drive colon,
+// wildcard or other reserved character, and no blanks at its ends.
+TEST(StringPath, ValidFilename) {
+	struct ValidCase {
+		const char *name;
+		bool valid;
+	};
+	const ValidCase cases[] = {
+		{ "a.txt", true },
+		{ "save game..tmp", true },
+		{ "..", true },
+		{ "", false },
+		{ " a", false },
+		{ "a\t", false },
+		{ "a/b", false },
+		{ "a\\b", false },
+		{ "c:x", false },
+		{ "a?b", false },
+		{ "a*b", false },
+		{ "a\"b", false },
+		{ "a|b", false },
+		{ "50%", false },
+		{ "<a>", false },
+	};
+	for (const ValidCase &c : cases) {
+		EXPECT_EQ(String::from_utf8(c.name).is_valid_filename(), c.valid) << c.name;
+	}
+}

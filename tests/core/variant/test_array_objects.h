@@ -41,6 +41,8 @@ public:
 		return false;
 	}
 	StringName get_global_name() const override { return StringName(); }
+	bool is_valid() const override { return true; }
+	bool is_abstract() const override { return false; }
 };
 
 // Classes enter the class database with their first instance; rules that

@@ -37,6 +37,8 @@ class DictScript : public Script {
 public:
 	bool inherits_script(const Ref<Script> &p_script) const override { return p_script.ptr() == this; }
 	StringName get_global_name() const override { return StringName(); }
+	bool is_valid() const override { return true; }
+	bool is_abstract() const override { return false; }
 };
 
 class DictionaryTest : public VariantOperatorTest {};

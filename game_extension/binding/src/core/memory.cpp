@@ -52,16 +52,7 @@ void *operator new(size_t p_size, const char *p_description) noexcept {
 	return velmor::Memory::alloc_static(p_size, false);
 }
 
-void *operator new(size_t p_size, void *(*p_allocfunc)(size_t p_size)) noexcept {
-	return p_allocfunc(p_size);
-}
-
 void operator delete(void *p_mem, const char *p_description) noexcept {
 	(void)p_description;
-	velmor::Memory::free_static(p_mem, false);
-}
-
-void operator delete(void *p_mem, void *(*p_allocfunc)(size_t p_size)) noexcept {
-	(void)p_allocfunc;
 	velmor::Memory::free_static(p_mem, false);
 }

@@ -36,11 +36,20 @@ public:
 // always empty and ignored. Declared noexcept so that a failed allocation
 // makes the new-expression yield null instead of constructing at null.
 void *operator new(size_t p_size, const char *p_description) noexcept;
-// Allocation through a caller-supplied function.
-void *operator new(size_t p_size, void *(*p_allocfunc)(size_t p_size)) noexcept;
 // Only reached when a constructor throws.
 void operator delete(void *p_mem, const char *p_description) noexcept;
-void operator delete(void *p_mem, void *(*p_allocfunc)(size_t p_size)) noexcept;
+
+// Allocation through a caller-supplied function. Nothing in the library uses
+// it; it is defined here, inline, so that it takes no symbol in the
+// library's binary and a program that links the library's code beside the
+// runtime's own (the tests do) does not see two definitions.
+inline void *operator new(size_t p_size, void *(*p_allocfunc)(size_t p_size)) noexcept {
+	return p_allocfunc(p_size);
+}
+inline void operator delete(void *p_mem, void *(*p_allocfunc)(size_t p_size)) noexcept {
+	(void)p_allocfunc;
+	::velmor::Memory::free_static(p_mem, false);
+}
 
 #define memnew(m_class) (new ("") m_class)
 
