@@ -1,3 +1,5 @@
+// Compression: the five methods behind one calling convention.
+
 #include "core/io/compression.h"
 
 #include "core/io/fastlz.h"

@@ -33,6 +33,15 @@ struct InstanceBindingCallbacks {
 };
 
 // The root of every class that scripts can see.
+//
+// Ownership: made with memnew (RefCounted classes into a Ref) and freed by
+// its owner with memdelete, or by the last Ref. A raw Object * dangles once
+// the object is freed: keep an ObjectID across frames and resolve it with
+// ObjectDB::get_instance, which answers null once the object is gone.
+// Threads: an object is one thread's at a time unless its class says
+// otherwise; its id and class tests (is_class, cast_to) may be read from any
+// thread. _instance_binding_lock guards the instance bindings; signal_lock,
+// made only for classes that ask for it, guards the signal connections.
 class Object {
 	friend class ClassDB;
 	friend class ObjectDB;
@@ -299,6 +308,12 @@ protected:
 // The process-wide table of live objects. Every object is registered from
 // its construction to its destruction; an identifier resolves to its object
 // only while the slot still holds the validator the identifier carries.
+//
+// Ownership: process-wide; the table grows with the first objects and is
+// freed by cleanup() at shut-down. Identifiers of objects freed before or
+// after resolve to null.
+// Threads: every call may run on any thread; the spin lock guards the
+// table.
 class ObjectDB {
 	friend class Object;
 	friend class ObjectDBTestAccess;
