@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes every table that depends on the signatures of the engine's built-in
-methods, from tools/method_signatures/builtin_methods.txt:
+methods and of the engine classes the extension library wraps, from
+tools/method_signatures/builtin_methods.txt and
+tools/method_signatures/class_methods.txt:
 
   game_extension/binding/include/velmor_cpp/variant/builtin_method_signatures.gen.h
       the extension library's fetch tables: per value type, its methods'
@@ -13,7 +15,17 @@ methods, from tools/method_signatures/builtin_methods.txt:
   tools/method_signatures/expected_builtin_methods.gen.h
       for the engine side: the signature that the engine's own registration
       of each method must have (flags, result, argument types, defaults and
-      hash).
+      hash);
+  game_extension/binding/include/velmor_cpp/classes/methods/<class>.gen.inc
+      the declarations of each engine-class wrapper's method wrappers,
+      included inside the class;
+  game_extension/binding/src/classes/<class>.gen.cpp
+      the method wrappers of each engine class, with their hash constants;
+  tools/method_signatures/expected_class_methods.gen.h
+      for the engine side: the signature of each wrapped engine-class method
+      (flags, result, argument names, types and class names, defaults and
+      hash), which the engine's registrations must have and take their
+      argument names, defaults and flags from.
 
 Usage:
     python3 tools/method_signatures/generate_method_signatures.py [--check] [ROOT]
@@ -28,6 +40,8 @@ fails, naming each file, when a kept file differs from what it would write.
 import os
 import re
 import sys
+
+import class_signatures
 
 # Value type codes of the engine, by the names the table uses.
 TYPE_CODES = {
@@ -526,6 +540,7 @@ def main():
 	]
 	for type_name, methods in by_type.items():
 		outputs.append((os.path.join(variant_include, "methods", snake_case(type_name) + ".gen.inc"), declarations_fragment(type_name, methods)))
+	outputs.extend(class_signatures.outputs(root, os.path.join(here, "class_methods.txt")))
 
 	if check:
 		stale = [path for path, text in outputs if differs(path, text)]
