@@ -449,6 +449,9 @@ size_t slot_size(uint32_t p_type) {
 }
 
 void log_method_call(const EngineMethod &p_method, Object *p_object, const void *const *p_args, int64_t p_count, bool p_with_values) {
+	if (!calls.enabled) {
+		return;
+	}
 	EngineMethodCallRecord record;
 	record.method = method_key(p_method.class_name, p_method.name);
 	record.object = p_object;

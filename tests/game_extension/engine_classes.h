@@ -113,7 +113,8 @@ ExtensionClassCopy *extension_class(const std::string &p_name);
 std::vector<std::string> &unregistered_class_names();
 
 // Every call of the object functions (by interface name), in order, while
-// logging is on (it is, unless a benchmark turns it off).
+// logging is on (it is, unless a benchmark turns it off; the engine-method
+// log below follows the same switch).
 std::vector<std::string> &object_calls();
 void log_object_calls(bool p_enabled);
 size_t object_call_count(const std::string &p_name);

@@ -68,6 +68,18 @@ protected:
 	const EngineMethodCallRecord &last_call() const { return engine_method_calls().back(); }
 };
 
+// Start-up entered the binding callbacks of the twelve wrapper classes,
+// under their engine class names.
+TEST_F(EngineClassWrapperTest, StartUpRegistersTheTwelveWrapperClasses) {
+	const std::vector<const char *> names = { "Object", "RefCounted", "Node", "CanvasItem", "Node2D", "Sprite2D", "Resource", "Texture", "Texture2D", "Image", "MultiMesh", "ClassDB" };
+	for (const char *name : names) {
+		EXPECT_NE(velmor::ClassDB::binding_callbacks.getptr(velmor::StringName(name)), nullptr) << name;
+	}
+	EXPECT_EQ(velmor::ClassDB::binding_callbacks.getptr(velmor::StringName("ClassDBSingleton")), nullptr);
+	// Besides them only the test's own registered class.
+	EXPECT_EQ(velmor::ClassDB::binding_callbacks.size(), names.size() + 1);
+}
+
 TEST_F(EngineClassWrapperTest, MethodsOfOneSignatureResolveByNameToTheirOwnBinds) {
 	void *object = nullptr;
 	CanvasItem *item = make<CanvasItem>("CanvasItem", &object);
