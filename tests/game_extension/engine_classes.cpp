@@ -1,5 +1,6 @@
 #include "engine_classes.h"
 
+#include "expected_method_info.h"
 #include "signature_hash.h"
 
 #include "core/error/error_macros.h"
@@ -12,6 +13,7 @@
 #include "core/variant/variant.h"
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <new>
@@ -48,6 +50,15 @@ class Node2D : public CanvasItem {
 // A class the library has no wrapper for.
 class Polygon2D : public Node2D {
 	VLCLASS(Polygon2D, Node2D);
+};
+
+// A canvas item that is no Node2D, with no wrapper either.
+class Control : public CanvasItem {
+	VLCLASS(Control, CanvasItem);
+};
+
+class Sprite2D : public Node2D {
+	VLCLASS(Sprite2D, Node2D);
 };
 
 class Texture : public Resource {
@@ -150,6 +161,8 @@ const std::vector<EngineClassEntry> &engine_class_table() {
 		{ "CanvasItem", engine::CanvasItem::get_class_ptr_static(), [] { return memnew(engine::CanvasItem); } },
 		{ "Node2D", engine::Node2D::get_class_ptr_static(), [] { return memnew(engine::Node2D); } },
 		{ "Polygon2D", engine::Polygon2D::get_class_ptr_static(), [] { return memnew(engine::Polygon2D); } },
+		{ "Control", engine::Control::get_class_ptr_static(), [] { return memnew(engine::Control); } },
+		{ "Sprite2D", engine::Sprite2D::get_class_ptr_static(), [] { return memnew(engine::Sprite2D); } },
 		{ "Texture", engine::Texture::get_class_ptr_static(), [] { return memnew(engine::Texture); } },
 		{ "Texture2D", engine::Texture2D::get_class_ptr_static(), [] { return memnew(engine::Texture2D); } },
 		{ "ImageTexture", engine::ImageTexture::get_class_ptr_static(), [] { return memnew(engine::ImageTexture); } },
@@ -164,6 +177,8 @@ void ensure_class_tree() {
 	static const bool registered = [] {
 		engine::ImageTexture::initialize_class();
 		engine::Polygon2D::initialize_class();
+		engine::Control::initialize_class();
+		engine::Sprite2D::initialize_class();
 		engine::ClassDB::initialize_class();
 		return true;
 	}();
@@ -364,13 +379,15 @@ uint32_t method_hash(bool p_returns, uint32_t p_return_type, const std::vector<u
 	return murmur_signature(blocks);
 }
 
-typedef void (*EngineMethodCall)(Object *p_object, const VLExtensionConstTypePtr *p_args, VLExtensionTypePtr r_ret);
+typedef std::function<void(Object *p_object, const VLExtensionConstTypePtr *p_args, VLExtensionTypePtr r_ret)> EngineMethodCall;
 
 struct EngineMethod {
 	const char *class_name;
 	const char *name;
 	uint32_t hash;
 	EngineMethodCall call;
+	// A row of the engine-class signature list, for the served methods.
+	const class_method_signatures::ExpectedClassMethod *row = nullptr;
 };
 
 void write_bool(VLExtensionTypePtr r_ret, bool p_value) {
@@ -406,6 +423,77 @@ const std::vector<EngineMethod> &engine_methods() {
 	return methods;
 }
 
+// The methods of the engine-class signature list, made on their first
+// lookup and kept for the process: the library caches binds for good.
+std::map<std::string, std::unique_ptr<EngineMethod>> served_methods;
+std::map<std::string, EngineMethodHandler> method_handlers;
+std::map<std::string, EngineVarargHandler> vararg_handlers;
+std::vector<EngineMethodCallRecord> method_call_log;
+
+std::string method_key(const std::string &p_class, const std::string &p_method) {
+	return p_class + "." + p_method;
+}
+
+// The bytes an argument slot of the type holds, when it is one word or less.
+size_t slot_size(uint32_t p_type) {
+	switch (p_type) {
+		case Variant::BOOL:
+			return 1;
+		case Variant::INT:
+		case Variant::FLOAT:
+		case Variant::OBJECT:
+			return 8;
+		default:
+			return 0;
+	}
+}
+
+void log_method_call(const EngineMethod &p_method, Object *p_object, const void *const *p_args, int64_t p_count, bool p_with_values) {
+	if (!calls.enabled) {
+		return;
+	}
+	EngineMethodCallRecord record;
+	record.method = method_key(p_method.class_name, p_method.name);
+	record.object = p_object;
+	for (int64_t i = 0; i < p_count; i++) {
+		record.arguments.push_back(p_args != nullptr ? p_args[i] : nullptr);
+		uint64_t word = 0;
+		if (!p_with_values && p_args != nullptr && p_args[i] != nullptr && i < p_method.row->argument_count) {
+			std::memcpy(&word, p_args[i], slot_size(p_method.row->arguments[i].type));
+		}
+		record.words.push_back(word);
+	}
+	record.argument_array = p_args;
+	method_call_log.push_back(record);
+}
+
+const EngineMethod *served_method(const std::string &p_class, const std::string &p_method) {
+	const std::string key = method_key(p_class, p_method);
+	auto found = served_methods.find(key);
+	if (found != served_methods.end()) {
+		return found->second.get();
+	}
+	const class_method_signatures::ExpectedClassMethod *row = expected_class_method(p_class.c_str(), p_method.c_str());
+	if (row == nullptr) {
+		return nullptr;
+	}
+	std::unique_ptr<EngineMethod> method = std::make_unique<EngineMethod>();
+	method->class_name = row->class_name;
+	method->name = row->name;
+	// The engine core's own hash of the signature.
+	method->hash = expected_method_info(*row).get_signature_hash();
+	method->row = row;
+	const EngineMethod *entry = method.get();
+	method->call = [entry, key](Object *p_object, const VLExtensionConstTypePtr *p_args, VLExtensionTypePtr r_ret) {
+		log_method_call(*entry, p_object, p_args, entry->row->argument_count, false);
+		const auto handler = method_handlers.find(key);
+		if (handler != method_handlers.end()) {
+			handler->second(p_object, p_args, r_ret);
+		}
+	};
+	return served_methods.emplace(key, std::move(method)).first->second.get();
+}
+
 VLExtensionMethodBindPtr classdb_get_method_bind(VLExtensionConstStringNamePtr p_class, VLExtensionConstStringNamePtr p_method, VLExtensionInt p_hash) {
 	calls.push_back(__FUNCTION__);
 	const std::string class_name = name_text(p_class);
@@ -416,6 +504,14 @@ VLExtensionMethodBindPtr classdb_get_method_bind(VLExtensionConstStringNamePtr p
 			exists = true;
 			if (entry.hash == uint32_t(uint64_t(p_hash))) {
 				return &entry;
+			}
+		}
+	}
+	if (!exists) {
+		if (const EngineMethod *entry = served_method(class_name, method)) {
+			exists = true;
+			if (entry->hash == uint32_t(uint64_t(p_hash))) {
+				return entry;
 			}
 		}
 	}
@@ -430,6 +526,21 @@ VLExtensionMethodBindPtr classdb_get_method_bind(VLExtensionConstStringNamePtr p
 void object_method_bind_ptrcall(VLExtensionMethodBindPtr p_bind, VLExtensionObjectPtr p_object, const VLExtensionConstTypePtr *p_args, VLExtensionTypePtr r_ret) {
 	calls.push_back(__FUNCTION__);
 	static_cast<const EngineMethod *>(p_bind)->call(object(p_object), p_args, r_ret);
+}
+
+void object_method_bind_call(VLExtensionMethodBindPtr p_bind, VLExtensionObjectPtr p_object, const VLExtensionConstVariantPtr *p_args, VLExtensionInt p_arg_count, VLExtensionUninitializedVariantPtr r_ret, VLExtensionCallError *r_error) {
+	calls.push_back(__FUNCTION__);
+	const EngineMethod *method = static_cast<const EngineMethod *>(p_bind);
+	r_error->error = VLEXTENSION_CALL_OK;
+	if (method->row == nullptr) {
+		report("Only the served rows take calls with values here.");
+		return;
+	}
+	log_method_call(*method, object(p_object), p_args, p_arg_count, true);
+	const auto handler = vararg_handlers.find(method_key(method->class_name, method->name));
+	if (handler != vararg_handlers.end()) {
+		handler->second(object(p_object), p_args, p_arg_count, r_ret);
+	}
 }
 
 // ---- Registration ----
@@ -624,6 +735,7 @@ const std::map<std::string, VLExtensionInterfaceFunctionPtr> &function_table() {
 		VELMOR_TEST_CLASS_FUNCTION(global_get_singleton),
 		VELMOR_TEST_CLASS_FUNCTION(classdb_get_method_bind),
 		VELMOR_TEST_CLASS_FUNCTION(object_method_bind_ptrcall),
+		VELMOR_TEST_CLASS_FUNCTION(object_method_bind_call),
 		VELMOR_TEST_CLASS_FUNCTION(classdb_register_extension_class5),
 		VELMOR_TEST_CLASS_FUNCTION(classdb_register_extension_class_method),
 		VELMOR_TEST_CLASS_FUNCTION(classdb_register_extension_class_virtual_method),
@@ -773,8 +885,23 @@ void destroy_object_reference(void *p_reference) {
 	static_cast<Ref<RefCounted> *>(p_reference)->~Ref<RefCounted>();
 }
 
+void set_engine_method_handler(const std::string &p_method, EngineMethodHandler p_handler) {
+	method_handlers[p_method] = std::move(p_handler);
+}
+
+void set_engine_vararg_handler(const std::string &p_method, EngineVarargHandler p_handler) {
+	vararg_handlers[p_method] = std::move(p_handler);
+}
+
+std::vector<EngineMethodCallRecord> &engine_method_calls() {
+	return method_call_log;
+}
+
 void clear_engine_class_records() {
 	calls.clear();
+	method_handlers.clear();
+	vararg_handlers.clear();
+	method_call_log.clear();
 	unregistered_names.clear();
 	// Classes whose objects are gone can be forgotten; the others keep
 	// their records alive.

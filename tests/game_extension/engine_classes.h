@@ -3,13 +3,14 @@
 // The object and class-database functions of the runtime's interface
 // table, served by the engine core's own objects: engine objects are the
 // core's Object, RefCounted and Resource and a small class tree made here
-// (Node > CanvasItem > Node2D > Polygon2D, Resource > Texture > Texture2D >
-// ImageTexture, and the "ClassDB" singleton). Instance bindings are the
-// core's own. The registration functions take the library's records as the
-// runtime does, copying everything they keep (the records live only for the
-// call), and the library's classes become real extension classes of the
-// core's objects. The few engine methods the binding layer calls are served
-// by signature hash, which is checked as the runtime checks it.
+// (Node > CanvasItem > Node2D > Polygon2D and Sprite2D, CanvasItem >
+// Control, Resource > Texture > Texture2D > ImageTexture, and the "ClassDB"
+// singleton). Instance bindings are the core's own. The registration
+// functions take the library's records as the runtime does, copying
+// everything they keep (the records live only for the call), and the
+// library's classes become real extension classes of the core's objects.
+// The engine methods the binding layer and the wrappers call are served by
+// signature hash, which is checked as the runtime checks it.
 //
 // Like engine_values.h, this file includes no header of the library or of
 // the core, and no test framework.
@@ -21,6 +22,7 @@
 #include <velmor_cpp/core/vlextension_interface.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,7 +113,8 @@ ExtensionClassCopy *extension_class(const std::string &p_name);
 std::vector<std::string> &unregistered_class_names();
 
 // Every call of the object functions (by interface name), in order, while
-// logging is on (it is, unless a benchmark turns it off).
+// logging is on (it is, unless a benchmark turns it off; the engine-method
+// log below follows the same switch).
 std::vector<std::string> &object_calls();
 void log_object_calls(bool p_enabled);
 size_t object_call_count(const std::string &p_name);
@@ -140,7 +143,34 @@ void destroy_variant(void *p_variant);
 void make_object_reference(void *r_reference, void *p_object);
 void destroy_object_reference(void *p_reference);
 
-// Forgets the copies and the logs (not the engine objects).
+// The engine-class methods that the library's wrappers call: every row of
+// the engine-class signature list is served under the hash that the engine
+// core computes for its signature, so a wrapper whose constant differs is
+// refused with the runtime's message. Each call is logged; what it does is
+// the handler set for it (by default nothing: no result is written).
+typedef std::function<void(void *p_object, const VLExtensionConstTypePtr *p_args, VLExtensionTypePtr r_ret)> EngineMethodHandler;
+// A call with values; the result is uninitialised storage.
+typedef std::function<void(void *p_object, const VLExtensionConstVariantPtr *p_args, int64_t p_count, VLExtensionUninitializedVariantPtr r_ret)> EngineVarargHandler;
+
+struct EngineMethodCallRecord {
+	// "Class.method".
+	std::string method;
+	void *object = nullptr;
+	// The argument array as passed (null when none was), and its entries.
+	const void *const *argument_array = nullptr;
+	std::vector<const void *> arguments;
+	// For a bool, integer, float or object argument of a pointer call: the
+	// slot's content (zero-extended), else 0.
+	std::vector<uint64_t> words;
+};
+
+// p_method is "Class.method".
+void set_engine_method_handler(const std::string &p_method, EngineMethodHandler p_handler);
+void set_engine_vararg_handler(const std::string &p_method, EngineVarargHandler p_handler);
+std::vector<EngineMethodCallRecord> &engine_method_calls();
+
+// Forgets the copies, the logs and the method handlers (not the engine
+// objects, nor the served methods, which the library may have cached).
 void clear_engine_class_records();
 
 } // namespace velmor_test

@@ -484,6 +484,18 @@ const ServedMethods &served_methods() {
 		{ { Variant::ARRAY, "get_typed_builtin" }, { { true, false, true, INT, {} }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *, VLExtensionTypePtr r, int) {
 			 result<int64_t>(r, int64_t(base<Array>(b).get_typed_builtin()));
 		 } } },
+		{ { Variant::ARRAY, "get_typed_class_name" }, { { true, false, true, Variant::STRING_NAME, {} }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *, VLExtensionTypePtr r, int) {
+			 result<StringName>(r, base<Array>(b).get_typed_class_name());
+		 } } },
+		{ { Variant::ARRAY, "is_same_typed" }, { { true, false, true, BOOL, { Variant::ARRAY } }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *a, VLExtensionTypePtr r, int) {
+			 result_bool(r, base<Array>(b).is_same_typed(arg<Array>(a, 0)));
+		 } } },
+		{ { Variant::ARRAY, "assign" }, { { false, false, false, NIL, { Variant::ARRAY } }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *a, VLExtensionTypePtr, int) {
+			 base<Array>(b).assign(arg<Array>(a, 0));
+		 } } },
+		{ { Variant::STRING_NAME, "is_empty" }, { { true, false, true, BOOL, {} }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *, VLExtensionTypePtr r, int) {
+			 result_bool(r, base<StringName>(b).is_empty());
+		 } } },
 		{ { Variant::ARRAY, "push_back" }, { { false, false, false, NIL, { NIL } }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *a, VLExtensionTypePtr, int) {
 			 base<Array>(b).push_back(arg<Variant>(a, 0));
 		 } } },

@@ -410,9 +410,10 @@ TEST_F(ClassRegistryTest, DeinitializingTheCoreLevelFreesTheSingletonsBindings) 
 	EXPECT_EQ(unregistered_class_names().size(), unregistered);
 	EXPECT_EQ(object_call_count("object_free_instance_binding"), 1u);
 	EXPECT_EQ(instance_binding(engine_singleton, this), nullptr);
-	// The wrapper's destructor took its entry out of the table.
+	// The wrapper's destructor took its entry out of the table and forgot
+	// the wrapper.
 	EXPECT_EQ(ClassDB::singleton_objects.size(), 0u);
-	velmor::ClassDBSingleton::singleton = nullptr;
+	EXPECT_EQ(velmor::ClassDBSingleton::singleton, nullptr);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <velmor_cpp/binding_init_object.h>
 
+#include <velmor_cpp/classes/editor_plugin_registration.h>
 #include <velmor_cpp/core/class_db.h>
 #include <velmor_cpp/core/error_macros.h>
 #include <velmor_cpp/core/interface_state.h>
@@ -72,11 +73,12 @@ void binding_deinitialize_level(void *p_userdata, VLExtensionInitializationLevel
 		data->terminator(static_cast<ModuleInitializationLevel>(p_level));
 	}
 
-	// Only the last deinitialization of a level undoes its work: the class
-	// registry unregisters the classes of the level (and the editor plugin
-	// list, once it exists, withdraws its plugins first).
+	// Only the last deinitialization of a level undoes its work: the editor
+	// plugin list withdraws its plugins, then the class registry unregisters
+	// the classes of the level.
 	internal::level_init_count[p_level]--;
 	if (internal::level_init_count[p_level] == 0) {
+		editor_plugins_deinitialize(p_level);
 		ClassDB::deinitialize(p_level);
 	}
 }

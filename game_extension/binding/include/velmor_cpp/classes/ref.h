@@ -35,6 +35,14 @@ public:
 			_reference(p_other._reference) { p_other._reference = nullptr; }
 	~Ref() { unref(); }
 
+	// Takes over a reference the engine already added for the caller (a
+	// reference result of an engine method), without adding another.
+	static Ref adopt(T *p_object) {
+		Ref ref;
+		ref._reference = p_object;
+		return ref;
+	}
+
 	// Holds p_object when a further reference on it can be taken.
 	static Ref from_reference(T *p_object) {
 		Ref ref;

@@ -1,6 +1,7 @@
 #pragma once
 
-// The wrapper of the engine's Texture class, the base of Texture2D.
+// The wrapper of the engine's Texture class, the base of Texture2D; it
+// wraps no methods of its own.
 //
 // Made by its binding callbacks around an engine object; freed by the
 // engine through them. Threads: as its engine object.
