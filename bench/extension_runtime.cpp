@@ -1,6 +1,8 @@
 #include "extension_runtime.h"
 
 #include "bench_support.h"
+#include "core/object/class_db.h"
+#include "tests/game_extension/engine_classes.h"
 #include "tests/game_extension/engine_values.h"
 
 #include <velmor_cpp/binding_init_object.h>
@@ -70,7 +72,11 @@ VLExtensionInterfaceFunctionPtr lookup(const char *p_name) {
 		}
 	}
 	const VLExtensionInterfaceFunctionPtr value_function = velmor_test::engine_value_function(p_name);
-	return value_function != nullptr ? value_function : unused_function;
+	if (value_function != nullptr) {
+		return value_function;
+	}
+	const VLExtensionInterfaceFunctionPtr class_function = velmor_test::engine_class_function(p_name);
+	return class_function != nullptr ? class_function : unused_function;
 }
 
 void ignore_level(velmor::ModuleInitializationLevel) {}
@@ -81,6 +87,10 @@ bool ensure_extension_library() {
 	static const bool started = [] {
 		ensure_bench_setup();
 		velmor_test::ensure_engine_core(false);
+		// The engine classes the objects are made of register with the
+		// class database, which owns their binds: it shuts down at exit as
+		// the engine's does, before the name table.
+		std::atexit([] { ClassDB::cleanup(); });
 		VLExtensionInitialization initialization = {};
 		velmor::BindingInitObject init_object(lookup, nullptr, &initialization);
 		init_object.set_initializer(ignore_level);

@@ -4,9 +4,18 @@ option(VELMOR_BUILD_TESTS "Build the unit tests" ON)
 if(VELMOR_PLATFORM STREQUAL "host")
   option(VELMOR_BUILD_BENCH "Build the benchmarks" ON)
   option(VELMOR_SANITIZE "Build with AddressSanitizer and UBSan" ON)
+  # Data races fail the tests. It cannot be combined with VELMOR_SANITIZE,
+  # and threaded code runs several times slower under it, so tools/test.sh
+  # gives it a build of its own (build/tsan) that builds and runs only the
+  # tests labelled "threads".
+  option(VELMOR_THREAD_SANITIZER "Build with ThreadSanitizer" OFF)
 else()
   set(VELMOR_BUILD_BENCH OFF)
   set(VELMOR_SANITIZE OFF)
+  set(VELMOR_THREAD_SANITIZER OFF)
+endif()
+if(VELMOR_SANITIZE AND VELMOR_THREAD_SANITIZER)
+  message(FATAL_ERROR "VELMOR_THREAD_SANITIZER needs VELMOR_SANITIZE=OFF")
 endif()
 
 # Results are specified to the bit: no contraction into fused multiply-adds,
@@ -41,6 +50,10 @@ endif()
 
 if(VELMOR_SANITIZE)
   set(VELMOR_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+elseif(VELMOR_THREAD_SANITIZER)
+  set(VELMOR_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+endif()
+if(VELMOR_SANITIZER_FLAGS)
   add_compile_options(${VELMOR_SANITIZER_FLAGS})
   add_link_options(${VELMOR_SANITIZER_FLAGS})
 endif()
@@ -78,32 +91,55 @@ if(VELMOR_BUILD_TESTS)
   # The shared test entry point (every test executable uses it).
   add_library(velmor_test_main OBJECT ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
   target_link_libraries(velmor_test_main PRIVATE GTest::gtest)
+  # Every test executable labelled "threads" (see velmor_add_test).
+  add_custom_target(velmor_threads_tests)
 endif()
 
 # Allocation-failure paths are tested: let the sanitizer's allocator return
 # null like the system heap does instead of aborting.
 set(VELMOR_TEST_ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1")
 
-# velmor_add_test(<name> SOURCES ... LIBS ...): one test executable per area,
-# each GoogleTest case registered with CTest. Under the windows build CTest
-# runs them through the cross-compiling emulator (wine).
+# velmor_add_test(<name> SOURCES ... LIBS ... [LABELS ...]): one test
+# executable per area, each GoogleTest case registered with CTest. Under the
+# windows build CTest runs them through the cross-compiling emulator (wine).
+# Tests that start threads carry the label "threads": every test of an
+# executable made with LABELS threads, and every suite whose name ends in
+# "Threads". The thread-sanitizer build builds and runs exactly those
+# (target velmor_threads_tests, ctest -L threads).
 function(velmor_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmor_test_main ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  set(properties TIMEOUT 300 ENVIRONMENT "${VELMOR_TEST_ENVIRONMENT}")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     TEST_FILTER "-*Threads.*"
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "${VELMOR_TEST_ENVIRONMENT}")
-  # Suites whose name ends in "Threads" run several threads at once: they
-  # carry the label "threads" so that a thread-sanitizer run can select
-  # them (ctest -L threads).
+    PROPERTIES ${properties})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     TEST_FILTER "*Threads.*"
     TEST_LIST ${name}_THREAD_TESTS
     PROPERTIES TIMEOUT 300 LABELS threads ENVIRONMENT "${VELMOR_TEST_ENVIRONMENT}")
+  set(threaded FALSE)
+  if("threads" IN_LIST ARG_LABELS)
+    set(threaded TRUE)
+  endif()
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(source "${source}" ABSOLUTE)
+    if(NOT threaded AND source MATCHES "\\.cpp$")
+      file(STRINGS "${source}" suites REGEX "^TEST(_F|_P)?\\([A-Za-z0-9_]*Threads,")
+      if(suites)
+        set(threaded TRUE)
+      endif()
+    endif()
+  endforeach()
+  if(threaded)
+    add_dependencies(velmor_threads_tests ${name})
+  endif()
 endfunction()

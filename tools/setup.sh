@@ -18,6 +18,9 @@ packages=(
 	libz-mingw-w64-dev autoconf automake libtool dpkg-dev
 	# the Lua peer of the method-call benchmarks (host build only)
 	liblua5.4-dev
+	# the JSON peers of the JSON and value-encoding benchmarks (host build
+	# only, header-only; never in the product)
+	rapidjson-dev nlohmann-json3-dev
 )
 
 missing=()

@@ -2,9 +2,11 @@
 # Sets up everything on a fresh Debian 12 machine (as root), builds both
 # builds and runs every test:
 #   host    - native, AddressSanitizer + UBSan, plus the benchmarks (built, not run)
+#   tsan    - native, ThreadSanitizer: only the tests labelled "threads", so a
+#             data race fails the run
 #   windows - the product, cross-built with mingw-w64, tests run under wine
 # The last line printed is CTest's summary of the windows run. Exits non-zero
-# when anything failed in either build.
+# when anything failed in any build.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,7 +24,7 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=true
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
 
-common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_WARNINGS_AS_ERRORS=ON
 	-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 status=0
@@ -33,6 +35,16 @@ if cmake -S "$root" -B "$root/build/host" "${common[@]}" >/dev/null &&
 	ctest --test-dir "$root/build/host" -j "$jobs" --output-on-failure || status=1
 else
 	echo "host build failed" >&2
+	status=1
+fi
+
+echo "=== tsan build (threaded tests) ==="
+if cmake -S "$root" -B "$root/build/tsan" "${common[@]}" -DVELMOR_SANITIZE=OFF \
+	-DVELMOR_THREAD_SANITIZER=ON -DVELMOR_BUILD_BENCH=OFF >/dev/null &&
+	cmake --build "$root/build/tsan" -j "$jobs" --target velmor_threads_tests; then
+	ctest --test-dir "$root/build/tsan" -L threads -j "$jobs" --output-on-failure || status=1
+else
+	echo "tsan build failed" >&2
 	status=1
 fi
 

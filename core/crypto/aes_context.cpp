@@ -1,3 +1,5 @@
+// AESContext: starting, updating and finishing an AES context.
+
 #include "core/crypto/aes_context.h"
 
 Error AESContext::start(Mode p_mode, const PackedByteArray &p_key, const PackedByteArray &p_iv) {

@@ -11,8 +11,9 @@
 #include "core/object/ref_counted.h"
 #include "core/variant/variant.h"
 
-// Created by scripts with new (reference counted). Threads: one object is
-// one script thread's.
+// Ownership: reference counted: made with new by scripts (memnew into a Ref
+// in engine code) and freed by the last reference.
+// Threads: one object is one script thread's.
 class AESContext : public RefCounted {
 	VLCLASS(AESContext, RefCounted);
 

@@ -1,3 +1,5 @@
+// CryptoCore over Mbed TLS: digests, AES, base64 and the random generator.
+
 #include "core/crypto/crypto_core.h"
 
 #include "core/os/memory.h"

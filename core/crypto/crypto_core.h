@@ -1,5 +1,7 @@
 #pragma once
 
+// CryptoCore: digests, AES, base64 and random bytes over Mbed TLS.
+
 #include "core/error/error_list.h"
 
 #include <cstddef>
@@ -10,6 +12,8 @@ class String;
 // The engine's thin layer over the Mbed TLS primitives the core needs. The
 // library's types stay out of this header; its integer results become an
 // Error (zero is OK, anything else FAILED).
+//
+// Threads: no state; every function may run on any thread.
 class CryptoCore {
 public:
 	// One-shot digests of p_src_len bytes into a 16-, 20- or 32-byte output.
@@ -30,8 +34,9 @@ public:
 
 // A streaming digest over data fed in pieces: start, update any number of
 // times, finish; a new start begins a fresh digest on the same context.
-// Made and freed by its user; not copyable. Threads: one instance is one
-// thread's.
+//
+// Ownership: made and freed by its user; not copyable.
+// Threads: one instance is one thread's.
 class CryptoHasher {
 	void *_ctx = nullptr; // the library's digest context, engine-allocated
 
@@ -81,8 +86,10 @@ public:
 // is 16 bytes; initialisation vectors are 16 bytes owned by the caller,
 // which the chained modes update in place. Holds the key set last and serves
 // the direction it was expanded for (CFB uses the encryption schedule both
-// ways). Made and freed by its user; not copyable. Threads: one instance is
-// one thread's.
+// ways).
+//
+// Ownership: made and freed by its user; not copyable.
+// Threads: one instance is one thread's.
 class CryptoAESCipher {
 	void *_ctx = nullptr; // the library's AES context, engine-allocated
 
@@ -111,9 +118,11 @@ public:
 
 // Cryptographically strong random bytes: an entropy collector (the
 // library's platform source plus the OS singleton's entropy) seeding a
-// CTR-DRBG. Construct, init once, then draw as often as needed. Made and
-// freed by its user (each user keeps its own); not copyable. Threads: one
-// instance is one thread's, or its user serialises the calls.
+// CTR-DRBG. Construct, init once, then draw as often as needed.
+//
+// Ownership: made and freed by its user (each user keeps its own); not
+// copyable.
+// Threads: one instance is one thread's, or its user serialises the calls.
 class CryptoRandomGenerator {
 	void *_entropy = nullptr; // the library's entropy collector
 	void *_ctx = nullptr; // the library's CTR-DRBG state

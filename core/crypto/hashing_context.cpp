@@ -1,3 +1,5 @@
+// HashingContext: starting, feeding and finishing a streaming digest.
+
 #include "core/crypto/hashing_context.h"
 
 #include "core/os/memory.h"

@@ -1,3 +1,5 @@
+// The texts of the engine's result codes.
+
 #include "core/error/error_list.h"
 
 const char *error_texts[ERR_MAX] = {

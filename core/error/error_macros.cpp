@@ -1,3 +1,5 @@
+// The central error printer and the list of error handlers.
+
 #include "core/error/error_macros.h"
 
 #include "core/os/mutex.h"

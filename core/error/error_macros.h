@@ -1,5 +1,8 @@
 #pragma once
 
+// The error reports: the ERR_* and CRASH_* guards, VL_INVARIANT and the
+// central printer.
+
 #include "core/error/error_list.h"
 
 #include <cstdint>
@@ -29,6 +32,9 @@ typedef void (*ErrorHandlerFunc)(void *p_userdata, const char *p_function, const
 
 // Owned by whoever registers it; the list links it in place, so the record
 // must stay alive until it is removed again.
+//
+// Threads: handlers are called on the reporting thread, under the global
+// lock; registering and removing may run on any thread.
 struct ErrorHandlerRecord {
 	ErrorHandlerFunc errfunc = nullptr;
 	void *userdata = nullptr;

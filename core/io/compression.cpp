@@ -1,6 +1,9 @@
+// Compression: the five methods behind one calling convention.
+
 #include "core/io/compression.h"
 
 #include "core/io/fastlz.h"
+#include "core/io/zip_io.h"
 #include "core/os/memory.h"
 #include "core/os/mutex.h"
 
@@ -20,23 +23,11 @@ int window_bits(Compression::Mode p_mode) {
 	return p_mode == Compression::MODE_GZIP ? GZIP_WINDOW_BITS : DEFLATE_WINDOW_BITS;
 }
 
-// zlib's allocation hooks, taking zero-filled memory from the engine
-// allocator.
-voidpf zlib_alloc(voidpf, uInt p_items, uInt p_size) {
-	size_t bytes = 0;
-	if (__builtin_mul_overflow(size_t(p_items), size_t(p_size), &bytes)) {
-		return Z_NULL;
-	}
-	return Memory::calloc_static(bytes);
-}
-
-void zlib_free(voidpf, voidpf p_address) {
-	Memory::free_static(p_address);
-}
-
+// zlib's allocation hooks: the zip I/O memory pair, zero-filled memory from
+// the engine allocator.
 void use_engine_allocator(z_stream &r_stream) {
-	r_stream.zalloc = zlib_alloc;
-	r_stream.zfree = zlib_free;
+	r_stream.zalloc = zipio_mem_alloc;
+	r_stream.zfree = zipio_mem_free;
 	r_stream.opaque = Z_NULL;
 }
 

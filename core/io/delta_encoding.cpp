@@ -1,3 +1,5 @@
+// Delta encoding and decoding over Zstandard prefix frames.
+
 #include "core/io/delta_encoding.h"
 
 #include "core/string/ustring.h"

@@ -1,3 +1,5 @@
+// FastLZ block compression and decompression, levels 1 and 2.
+
 #include "core/io/fastlz.h"
 
 #include <cstring>

@@ -2,6 +2,8 @@
 
 #include "core/config/project_settings.h"
 #include "core/io/dir_access.h"
+#include "core/io/file_access_compressed.h"
+#include "core/io/file_access_encrypted.h"
 #include "core/io/pack_registry.h"
 #include "core/io/resource_uid.h"
 #include "core/os/os.h"
@@ -51,10 +53,16 @@ Ref<FileAccess> FileAccess::open(const String &p_path, int p_mode_flags, Error *
 	Ref<FileAccess> ret;
 	PackRegistry *packs = _active_pack_registry();
 	if (packs && !(p_mode_flags & WRITE) && !(p_mode_flags & SKIP_PACK)) {
-		ret = packs->try_open_path(p_path);
-		if (ret.is_valid()) {
+		// A packed file that fails to open is not replaced by a file on
+		// disk: the caller learns why it failed.
+		Error err = OK;
+		ret = packs->try_open_path(p_path, &err);
+		if (ret.is_valid() || err != OK) {
 			if (r_error) {
-				*r_error = OK;
+				*r_error = err;
+			}
+			if (err != OK) {
+				ret.unref();
 			}
 			return ret;
 		}
@@ -161,30 +169,56 @@ PackedStringArray FileAccess::_get_extended_attributes_list(const String &p_file
 }
 
 Ref<FileAccess> FileAccess::open_compressed(const String &p_path, int p_mode_flags, CompressionMode p_compress_mode) {
-	(void)p_path;
-	(void)p_mode_flags;
-	(void)p_compress_mode;
-	last_file_open_error = ERR_UNAVAILABLE;
-	return Ref<FileAccess>();
+	Ref<FileAccessCompressed> fac;
+	fac.instantiate();
+	fac->setup_format("VCPF", Compression::Mode(p_compress_mode), 4096);
+	last_file_open_error = fac->open_internal(p_path, p_mode_flags);
+	if (last_file_open_error != OK) {
+		return Ref<FileAccess>();
+	}
+	return fac;
 }
 
-// Refused before anything is opened, so that a write never empties the
-// file it would have encrypted.
+namespace {
+
+// The set-up that open_encrypted and open_encrypted_with_pass share: the
+// base file first, then the encryption layer over it; WRITE_ENCRYPT only
+// for exactly WRITE, every other mode reads.
+template <typename Setup>
+Ref<FileAccess> open_encrypted_over(const String &p_path, int p_mode_flags, Error &r_error, Setup p_setup) {
+	Ref<FileAccess> f = FileAccess::open(p_path, p_mode_flags, &r_error);
+	if (f.is_null()) {
+		return f;
+	}
+	Ref<FileAccessEncrypted> fae;
+	fae.instantiate();
+	r_error = p_setup(fae, f, p_mode_flags == FileAccess::WRITE ? FileAccessEncrypted::MODE_WRITE_ENCRYPT : FileAccessEncrypted::MODE_READ_DECRYPT);
+	if (r_error != OK) {
+		return Ref<FileAccess>();
+	}
+	return fae;
+}
+
+} // namespace
+
 Ref<FileAccess> FileAccess::open_encrypted(const String &p_path, int p_mode_flags, const Vector<uint8_t> &p_key, const Vector<uint8_t> &p_iv) {
-	(void)p_path;
-	(void)p_mode_flags;
-	(void)p_key;
-	(void)p_iv;
-	last_file_open_error = ERR_UNAVAILABLE;
-	return Ref<FileAccess>();
+	// A key or vector of the wrong size is refused before anything is
+	// opened, so that a write never empties the file it would have
+	// encrypted.
+	if (p_key.size() != 32 || (!p_iv.is_empty() && p_iv.size() != 16)) {
+		last_file_open_error = ERR_INVALID_PARAMETER;
+		ERR_FAIL_COND_V(p_key.size() != 32, Ref<FileAccess>());
+		ERR_FAIL_COND_V(p_iv.size() != 16, Ref<FileAccess>());
+	}
+	return open_encrypted_over(p_path, p_mode_flags, last_file_open_error, [&](Ref<FileAccessEncrypted> &p_fae, const Ref<FileAccess> &p_base, FileAccessEncrypted::Mode p_mode) {
+		return p_fae->open_and_parse(p_base, p_key, p_mode, true, p_iv);
+	});
 }
 
 Ref<FileAccess> FileAccess::open_encrypted_with_pass(const String &p_path, int p_mode_flags, const String &p_pass) {
-	(void)p_path;
-	(void)p_mode_flags;
-	(void)p_pass;
-	last_file_open_error = ERR_UNAVAILABLE;
-	return Ref<FileAccess>();
+	return open_encrypted_over(p_path, p_mode_flags, last_file_open_error, [&](Ref<FileAccessEncrypted> &p_fae, const Ref<FileAccess> &p_base, FileAccessEncrypted::Mode p_mode) {
+		return p_fae->open_and_parse_password(p_base, p_pass, p_mode);
+	});
 }
 
 Error FileAccess::get_open_error() {

@@ -222,13 +222,18 @@ public:
 	static Ref<FileAccess> create(AccessType p_access);
 	static Ref<FileAccess> create_for_path(const String &p_path);
 	// An open file, or null with the reason in *r_error. Prints nothing
-	// itself; the file kinds report their own failures.
+	// itself; the file kinds report their own failures. A plain read of a
+	// path the mounted packs hold is served from the pack; when that packed
+	// file cannot be opened, the reason comes back rather than a file from
+	// disk.
 	static Ref<FileAccess> open(const String &p_path, int p_mode_flags, Error *r_error = nullptr);
 	static bool exists(const String &p_name);
 
-	// Block-compressed and encrypted files. Their file kinds arrive with the
-	// pack subsystem: until then these refuse with ERR_UNAVAILABLE (in
-	// get_open_error) and give null.
+	// Block-compressed ("VCPF", 4096-byte blocks) and encrypted files over
+	// the file at the path. Each writes the outcome to get_open_error and
+	// gives null on failure. The encrypted openers set up for writing only
+	// for exactly WRITE; a key (32 bytes) or vector (16 bytes) of the wrong
+	// size is refused before the file is opened.
 	static Ref<FileAccess> open_compressed(const String &p_path, int p_mode_flags, CompressionMode p_compress_mode = COMPRESSION_FASTLZ);
 	static Ref<FileAccess> open_encrypted(const String &p_path, int p_mode_flags, const Vector<uint8_t> &p_key, const Vector<uint8_t> &p_iv = Vector<uint8_t>());
 	static Ref<FileAccess> open_encrypted_with_pass(const String &p_path, int p_mode_flags, const String &p_pass);

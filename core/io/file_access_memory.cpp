@@ -26,39 +26,6 @@ Ref<FileAccess> FileAccessMemory::make_instance() {
 	return memnew(FileAccessMemory);
 }
 
-uint32_t FileAccessMemory::_get_unix_permissions(const String &p_file) {
-	(void)p_file;
-	return 0;
-}
-
-Error FileAccessMemory::_set_unix_permissions(const String &p_file, uint32_t p_permissions) {
-	(void)p_file;
-	(void)p_permissions;
-	return FAILED;
-}
-
-bool FileAccessMemory::_get_hidden_attribute(const String &p_file) {
-	(void)p_file;
-	return false;
-}
-
-Error FileAccessMemory::_set_hidden_attribute(const String &p_file, bool p_hidden) {
-	(void)p_file;
-	(void)p_hidden;
-	return ERR_UNAVAILABLE;
-}
-
-bool FileAccessMemory::_get_read_only_attribute(const String &p_file) {
-	(void)p_file;
-	return false;
-}
-
-Error FileAccessMemory::_set_read_only_attribute(const String &p_file, bool p_ro) {
-	(void)p_file;
-	(void)p_ro;
-	return ERR_UNAVAILABLE;
-}
-
 bool FileAccessMemory::file_exists(const String &p_name) {
 	return files && files->has(fix_path(p_name));
 }
@@ -87,21 +54,6 @@ Error FileAccessMemory::open_internal(const String &p_path, int p_mode_flags) {
 	_length = uint64_t(contents->size());
 	_cursor = 0;
 	return OK;
-}
-
-uint64_t FileAccessMemory::_get_modified_time(const String &p_file) {
-	(void)p_file;
-	return 0;
-}
-
-uint64_t FileAccessMemory::_get_access_time(const String &p_file) {
-	(void)p_file;
-	return 0;
-}
-
-int64_t FileAccessMemory::_get_size(const String &p_file) {
-	(void)p_file;
-	return -1;
 }
 
 bool FileAccessMemory::is_open() const {
@@ -162,11 +114,6 @@ int64_t FileAccessMemory::get_buffer(uint8_t *p_dst, uint64_t p_length) {
 
 Error FileAccessMemory::get_error() const {
 	return _cursor >= _length ? ERR_FILE_EOF : OK;
-}
-
-Error FileAccessMemory::resize(int64_t p_length) {
-	(void)p_length;
-	return ERR_UNAVAILABLE;
 }
 
 void FileAccessMemory::flush() {

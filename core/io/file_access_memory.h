@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/io/file_access.h"
+#include "core/io/file_access_no_attributes.h"
 #include "core/templates/hash_map.h"
 
 // A file whose content is a byte area in memory. It is opened either over
@@ -14,8 +14,8 @@
 // Made with memnew (or make_instance) and held through Ref<FileAccess>.
 // Threads: one object is one thread's at a time; the named-file table takes
 // no lock and is filled before files are read from it.
-class FileAccessMemory : public FileAccess {
-	VLCLASS_LIGHT(FileAccessMemory, FileAccess);
+class FileAccessMemory : public FileAccessNoAttributes {
+	VLCLASS_LIGHT(FileAccessMemory, FileAccessNoAttributes);
 
 	uint8_t *_data = nullptr;
 	uint64_t _length = 0;
@@ -30,17 +30,7 @@ public:
 	static void clear_named_files();
 	static Ref<FileAccess> make_instance();
 
-	uint32_t _get_unix_permissions(const String &p_file) override;
-	Error _set_unix_permissions(const String &p_file, uint32_t p_permissions) override;
-	bool _get_hidden_attribute(const String &p_file) override;
-	Error _set_hidden_attribute(const String &p_file, bool p_hidden) override;
-	bool _get_read_only_attribute(const String &p_file) override;
-	Error _set_read_only_attribute(const String &p_file, bool p_ro) override;
-
 	Error open_internal(const String &p_path, int p_mode_flags) override;
-	uint64_t _get_modified_time(const String &p_file) override;
-	uint64_t _get_access_time(const String &p_file) override;
-	int64_t _get_size(const String &p_file) override;
 
 	bool is_open() const override;
 	void seek(uint64_t p_position) override;
@@ -53,7 +43,6 @@ public:
 	int64_t get_buffer(uint8_t *p_dst, uint64_t p_length) override;
 
 	Error get_error() const override;
-	Error resize(int64_t p_length) override;
 	void flush() override;
 
 	using FileAccess::store_buffer;

@@ -191,9 +191,14 @@ uint64_t FileAccess::get_access_time(const String &p_file) {
 	FILE_QUERY(0, 0, "0", _get_access_time(p_file));
 }
 
-// The size of a packed file comes from its pack entry, which the pack
-// subsystem supplies; until it does, no path is packed.
+// A packed file's size comes from its pack entry; an entry without a place
+// in a pack file (a folder source's, offset 0) has none to tell.
 int64_t FileAccess::get_size(const String &p_file) {
+	PackRegistry *packs = PackRegistry::get_singleton();
+	PackEntry entry;
+	if (packs && !packs->is_disabled() && packs->get_path_entry(p_file, entry)) {
+		return entry.offset == 0 ? -1 : int64_t(entry.size);
+	}
 	FILE_QUERY(-1, -1, "-1", _get_size(p_file));
 }
 

@@ -1,3 +1,5 @@
+// IPAddress: parsing, printing and the address tests.
+
 #include "core/io/ip_address.h"
 
 #include "core/error/error_macros.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// IPAddress: an IPv4 or IPv6 host address value.
+
 #include "core/string/ustring.h"
 
 #include <cstdint>

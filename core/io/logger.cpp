@@ -1,3 +1,5 @@
+// The loggers: filtering, standard output and error, and passing on.
+
 #include "core/io/logger.h"
 
 #include "core/os/memory.h"
@@ -5,10 +7,10 @@
 
 #include <cstdio>
 
-bool Logger::flush_stdout_on_print = true;
+bool Logger::_flush_stdout_on_print = true;
 
 void Logger::set_flush_stdout_on_print(bool value) {
-	flush_stdout_on_print = value;
+	_flush_stdout_on_print = value;
 }
 
 bool Logger::should_log(bool p_err) {
@@ -56,7 +58,7 @@ void StdLogger::log_formatted(const char *p_format, va_list p_list, bool p_err) 
 		vfprintf(stderr, p_format, p_list);
 	} else {
 		vprintf(p_format, p_list);
-		if (flush_stdout_on_print) {
+		if (_flush_stdout_on_print) {
 			fflush(stdout);
 		}
 	}
@@ -69,11 +71,11 @@ CompositeLogger::CompositeLogger(Logger *const *p_loggers, int p_count) {
 }
 
 CompositeLogger::~CompositeLogger() {
-	for (int i = 0; i < logger_count; i++) {
-		memdelete(loggers[i]);
+	for (int i = 0; i < _logger_count; i++) {
+		memdelete(_loggers[i]);
 	}
-	if (loggers) {
-		Memory::free_static(loggers);
+	if (_loggers) {
+		Memory::free_static(_loggers);
 	}
 }
 
@@ -83,10 +85,10 @@ void CompositeLogger::log_formatted(const char *p_format, va_list p_list, bool p
 	}
 	// Re-read the count each step: a logger added while a message is being
 	// passed on receives it too.
-	for (int i = 0; i < logger_count; ++i) {
+	for (int i = 0; i < _logger_count; ++i) {
 		va_list list_copy;
 		va_copy(list_copy, p_list);
-		loggers[i]->log_formatted(p_format, list_copy, p_err);
+		_loggers[i]->log_formatted(p_format, list_copy, p_err);
 		va_end(list_copy);
 	}
 }
@@ -95,14 +97,14 @@ void CompositeLogger::log_error(const char *p_function, const char *p_file, int 
 	if (!should_log(true)) {
 		return;
 	}
-	for (int i = 0; i < logger_count; ++i) {
-		loggers[i]->log_error(p_function, p_file, p_line, p_code, p_rationale, p_editor_notify, p_type);
+	for (int i = 0; i < _logger_count; ++i) {
+		_loggers[i]->log_error(p_function, p_file, p_line, p_code, p_rationale, p_editor_notify, p_type);
 	}
 }
 
 void CompositeLogger::add_logger(Logger *p_logger) {
-	Logger **grown = static_cast<Logger **>(Memory::realloc_static(loggers, sizeof(Logger *) * (logger_count + 1)));
+	Logger **grown = static_cast<Logger **>(Memory::realloc_static(_loggers, sizeof(Logger *) * (_logger_count + 1)));
 	ERR_FAIL_NULL(grown);
-	loggers = grown;
-	loggers[logger_count++] = p_logger;
+	_loggers = grown;
+	_loggers[_logger_count++] = p_logger;
 }

@@ -1,16 +1,23 @@
 #pragma once
 
+// Logger, StdLogger and CompositeLogger: where printed text and errors go.
+
 #include "core/error/error_macros.h"
 
 #include <cstdarg>
 
 // Every printed line and every reported error passes through a chain of
 // loggers owned by the OS singleton.
+//
+// Ownership: made with memnew and handed to the OS (add_logger,
+// set_logger), whose CompositeLogger owns and frees them.
+// Threads: a logger is called on whichever thread prints, with no lock of
+// its own.
 class Logger {
 protected:
 	bool should_log(bool p_err);
 
-	static bool flush_stdout_on_print;
+	static bool _flush_stdout_on_print;
 
 public:
 	static void set_flush_stdout_on_print(bool value);
@@ -35,8 +42,8 @@ public:
 
 // Passes every message on to the loggers it holds, in order, and owns them.
 class CompositeLogger : public Logger {
-	Logger **loggers = nullptr;
-	int logger_count = 0;
+	Logger **_loggers = nullptr;
+	int _logger_count = 0;
 
 public:
 	CompositeLogger(Logger *const *p_loggers, int p_count);
@@ -46,5 +53,5 @@ public:
 	void log_error(const char *p_function, const char *p_file, int p_line, const char *p_code, const char *p_rationale, bool p_editor_notify = false, ErrorHandlerType p_type = ERROR_TYPE_ERROR) override;
 
 	void add_logger(Logger *p_logger);
-	int get_logger_count() const { return logger_count; }
+	int get_logger_count() const { return _logger_count; }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+// Resource: the base class of shareable, savable data.
+
 #include "core/object/ref_counted.h"
 #include "core/string/ustring.h"
 
@@ -8,6 +10,11 @@
 // Loading, saving, paths and duplication arrive with the resource subsystem;
 // until then a resource has no path and is never duplicated by the deep
 // copies of containers (which share it, as they share every object).
+//
+// Ownership: reference counted: made with memnew into a Ref and freed by
+// the last Ref.
+// Threads: one resource is one thread's unless its owner serialises the
+// calls; references may be taken and dropped on any thread.
 class Resource : public RefCounted {
 	VLCLASS(Resource, RefCounted);
 

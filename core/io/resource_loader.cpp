@@ -6,3 +6,7 @@ Ref<Resource> ResourceLoader::load(const String &, const String &, CacheMode, Er
 	}
 	return Ref<Resource>();
 }
+
+bool ResourceLoader::exists(const String &, const String &) {
+	return false;
+}

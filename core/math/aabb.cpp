@@ -1,3 +1,5 @@
+// AABB's out-of-line operations.
+
 #include "core/math/aabb.h"
 
 #include "core/math/segment_box_clip.h"

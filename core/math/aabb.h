@@ -1,5 +1,7 @@
 #pragma once
 
+// AABB: the axis-aligned 3D box value type.
+
 #include "core/error/error_macros.h"
 #include "core/math/plane.h"
 #include "core/math/vector3.h"

@@ -1,3 +1,6 @@
+// Basis's out-of-line operations: orthonormalisation, Euler angles,
+// quaternions, interpolation.
+
 #include "core/math/basis.h"
 
 #include "core/string/ustring.h"

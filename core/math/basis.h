@@ -1,5 +1,7 @@
 #pragma once
 
+// Basis: the 3x3 rotation, scale and shear matrix value type.
+
 #include "core/math/euler_order.h"
 #include "core/math/quaternion.h"
 #include "core/math/vector3.h"

@@ -1,3 +1,5 @@
+// Color's out-of-line operations: HSV and OkHSL, HTML and named colours.
+
 #include "core/math/color.h"
 
 #include "core/error/error_macros.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Color: the RGBA colour value type and its conversions.
+
 #include "core/math/math_funcs.h"
 #include "core/string/ustring.h"
 

@@ -1,3 +1,5 @@
+// Face3's out-of-line operations.
+
 #include "core/math/face3.h"
 
 #include "core/math/transform_3d.h"

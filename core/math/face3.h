@@ -1,5 +1,7 @@
 #pragma once
 
+// Face3: a triangle in 3D and its geometric queries.
+
 #include "core/math/aabb.h"
 #include "core/math/plane.h"
 #include "core/math/vector3.h"

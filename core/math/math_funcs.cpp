@@ -1,3 +1,5 @@
+// The scalar helpers with tables or rules of their own.
+
 #include "core/math/math_funcs.h"
 
 #include "core/error/error_macros.h"

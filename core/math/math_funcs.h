@@ -1,5 +1,7 @@
 #pragma once
 
+// Math: the scalar helpers of the math value types and the geometry code.
+
 #include "core/math/math_defs.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Plane's out-of-line operations.
+
 #include "core/math/plane.h"
 
 #include "core/string/ustring.h"

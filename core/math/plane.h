@@ -1,5 +1,7 @@
 #pragma once
 
+// Plane: the 3D plane value type.
+
 #include "core/math/vector3.h"
 
 class String;

@@ -1,3 +1,5 @@
+// Projection's out-of-line operations: the camera matrices and their queries.
+
 #include "core/math/projection.h"
 
 #include "core/math/aabb.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Projection: the 4x4 camera projection matrix value type.
+
 #include "core/math/vector2.h"
 #include "core/math/vector3.h"
 #include "core/math/vector4.h"

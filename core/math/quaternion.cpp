@@ -1,3 +1,5 @@
+// Quaternion's out-of-line operations.
+
 #include "core/math/quaternion.h"
 
 #include "core/math/basis.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Quaternion: the rotation quaternion value type.
+
 #include "core/math/euler_order.h"
 #include "core/math/math_funcs.h"
 #include "core/math/vector3.h"

@@ -1,3 +1,5 @@
+// RandomPCG's out-of-line draws.
+
 #include "core/math/random_pcg.h"
 
 #include "core/error/error_macros.h"
@@ -20,8 +22,8 @@ uint32_t pcg32_boundedrand_r(pcg32_random_t *p_rng, uint32_t p_bound) {
 // ---- RandomPCG ----
 
 void RandomPCG::seed(uint64_t p_seed) {
-	current_seed = p_seed;
-	pcg32_srandom_r(&pcg, current_seed, current_inc);
+	_current_seed = p_seed;
+	pcg32_srandom_r(&_pcg, _current_seed, _current_inc);
 }
 
 void RandomPCG::randomize() {
@@ -37,7 +39,7 @@ void RandomPCG::randomize() {
 		}
 		ticks = os->get_ticks_usec();
 	}
-	seed((seconds + ticks) * pcg.state + 1442695040888963407ULL);
+	seed((seconds + ticks) * _pcg.state + 1442695040888963407ULL);
 }
 
 float RandomPCG::randf() {
@@ -90,7 +92,7 @@ int RandomPCG::random(int p_from, int p_to) {
 	if (span == UINT32_MAX) {
 		return (int)(rand() + (uint32_t)lo);
 	}
-	return (int)(pcg32_boundedrand_r(&pcg, span + 1) + (uint32_t)lo);
+	return (int)(pcg32_boundedrand_r(&_pcg, span + 1) + (uint32_t)lo);
 }
 
 int64_t RandomPCG::rand_weighted(const Vector<float> &p_weights) {

@@ -1,5 +1,7 @@
 #pragma once
 
+// RandomPCG: the engine's PCG32 pseudo-random number generator.
+
 #include "core/templates/vector.h"
 
 #include <cstdint>
@@ -37,38 +39,41 @@ uint32_t pcg32_boundedrand_r(pcg32_random_t *p_rng, uint32_t p_bound);
 
 // The engine's pseudo-random number source: PCG32 plus the seed it was last
 // given, with conversions to bounded integers, uniform floats and doubles,
-// normally distributed floats and weighted choices. Not cryptographic; not
-// safe to share between threads without a lock.
+// normally distributed floats and weighted choices. Not cryptographic.
+//
+// Ownership: a plain value.
+// Threads: every draw advances the state: one generator is one thread's,
+// or its owner serialises the draws.
 class RandomPCG {
-	pcg32_random_t pcg;
-	uint64_t current_seed = 0; // Only reported; the state decides the sequence.
-	uint64_t current_inc = 0;
+	pcg32_random_t _pcg;
+	uint64_t _current_seed = 0; // Only reported; the state decides the sequence.
+	uint64_t _current_inc = 0;
 
 public:
 	static constexpr uint64_t DEFAULT_SEED = 12047754176567800795U;
 	static constexpr uint64_t DEFAULT_INC = 1442695040888963407U;
 
 	constexpr RandomPCG(uint64_t p_seed = DEFAULT_SEED, uint64_t p_inc = DEFAULT_INC) :
-			pcg(),
-			current_seed(p_seed),
-			current_inc(p_inc) {
-		pcg32_srandom_r(&pcg, p_seed, p_inc);
+			_pcg(),
+			_current_seed(p_seed),
+			_current_inc(p_inc) {
+		pcg32_srandom_r(&_pcg, p_seed, p_inc);
 	}
 
 	// Restarts the sequence for p_seed on the increment given at
 	// construction.
 	void seed(uint64_t p_seed);
-	uint64_t get_seed() const { return current_seed; }
+	uint64_t get_seed() const { return _current_seed; }
 	// Reseeds from the clock (Unix time plus the microsecond tick count of
 	// the platform layer) mixed with the current state, so that the
 	// previous sequence enters the new seed as well.
 	void randomize();
 
 	// The state word alone; the increment and the reported seed stay.
-	void set_state(uint64_t p_state) { pcg.state = p_state; }
-	uint64_t get_state() const { return pcg.state; }
+	void set_state(uint64_t p_state) { _pcg.state = p_state; }
+	uint64_t get_state() const { return _pcg.state; }
 
-	uint32_t rand() { return pcg32_random_r(&pcg); }
+	uint32_t rand() { return pcg32_random_r(&_pcg); }
 
 	// Uniform in [0, 1], 1 included. Each leading zero bit of a first draw
 	// halves the range, so small values keep full relative precision.

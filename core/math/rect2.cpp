@@ -1,3 +1,5 @@
+// Rect2's out-of-line operations.
+
 #include "core/math/rect2.h"
 
 #include "core/math/rect2i.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Rect2: the axis-aligned 2D rectangle value type.
+
 #include "core/error/error_macros.h"
 #include "core/math/vector2.h"
 

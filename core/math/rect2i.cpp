@@ -1,3 +1,5 @@
+// Rect2i's out-of-line operations.
+
 #include "core/math/rect2i.h"
 
 #include "core/math/rect2.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Rect2i: the integer axis-aligned rectangle value type.
+
 #include "core/error/error_macros.h"
 #include "core/math/vector2i.h"
 

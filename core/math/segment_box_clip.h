@@ -1,5 +1,8 @@
 #pragma once
 
+// Clipping of a segment against an axis-aligned box, shared by AABB and
+// Rect2.
+
 #include "core/math/math_defs.h"
 
 // Clips a segment's parameter range [0, 1] against each slab of a box with

@@ -1,3 +1,5 @@
+// Transform2D's out-of-line operations.
+
 #include "core/math/transform_2d.h"
 
 #include "core/string/ustring.h"

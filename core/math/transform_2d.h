@@ -1,5 +1,7 @@
 #pragma once
 
+// Transform2D: the 2D affine transform value type.
+
 #include "core/math/rect2.h"
 #include "core/math/vector2.h"
 

@@ -1,3 +1,5 @@
+// Transform3D's out-of-line operations.
+
 #include "core/math/transform_3d.h"
 
 #include "core/string/ustring.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Transform3D: the 3D affine transform value type.
+
 #include "core/math/aabb.h"
 #include "core/math/basis.h"
 #include "core/math/plane.h"

@@ -1,3 +1,5 @@
+// Blending of transforms between physics ticks.
+
 #include "core/math/transform_interpolation.h"
 
 void TransformInterpolation::interpolate_transform_2d(const Transform2D &p_prev, const Transform2D &p_curr, Transform2D &r_result, real_t p_fraction) {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Blending of transforms between physics ticks.
+
 #include "core/math/transform_2d.h"
 #include "core/math/transform_3d.h"
 

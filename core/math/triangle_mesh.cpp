@@ -1,3 +1,5 @@
+// TriangleMesh: building the box tree and the picking queries.
+
 #include "core/math/triangle_mesh.h"
 
 #include "core/math/basis.h"
@@ -68,7 +70,7 @@ enum class Visit {
 	ABORT, // The whole query is decided.
 };
 
-// Depth-first, left before right. p_stack must hold max_depth entries.
+// Depth-first, left before right. p_stack must hold _max_depth entries.
 template <typename NodeTest, typename LeafTest>
 bool traverse(const TriangleMesh::BVH *p_bvh, int32_t p_root, uint32_t *p_stack, NodeTest p_node_test, LeafTest p_leaf_test) {
 	int level = 0;
@@ -129,8 +131,8 @@ const int64_t MAX_TRIANGLES = int64_t(1) << 28;
 } // namespace
 
 int32_t TriangleMesh::_create_bvh(BVH *p_bvh, int32_t *p_refs, int32_t p_size, int32_t p_depth, int32_t &r_max_alloc) {
-	if (p_depth > max_depth) {
-		max_depth = p_depth;
+	if (p_depth > _max_depth) {
+		_max_depth = p_depth;
 	}
 	if (p_size == 1) {
 		return p_refs[0];
@@ -164,7 +166,7 @@ int32_t TriangleMesh::_create_bvh(BVH *p_bvh, int32_t *p_refs, int32_t p_size, i
 }
 
 void TriangleMesh::create(const Vector<Vector3> &p_faces, const Vector<int32_t> &p_surface_indices) {
-	valid = false;
+	_valid = false;
 
 	ERR_FAIL_COND(p_surface_indices.size() && p_surface_indices.size() != p_faces.size());
 
@@ -175,9 +177,9 @@ void TriangleMesh::create(const Vector<Vector3> &p_faces, const Vector<int32_t> 
 	ERR_FAIL_COND_MSG(fc > MAX_TRIANGLES, "Too many triangles for one triangle mesh.");
 	const int32_t face_count = (int32_t)fc;
 
-	triangles.resize(face_count);
-	bvh.resize(face_count * 3);
-	BVH *bw = bvh.ptrw();
+	_triangles.resize(face_count);
+	_bvh.resize(face_count * 3);
+	BVH *bw = _bvh.ptrw();
 	// Nodes kept from an earlier build are reset like new ones.
 	for (int32_t i = 0; i < face_count * 3; i++) {
 		bw[i] = BVH();
@@ -186,7 +188,7 @@ void TriangleMesh::create(const Vector<Vector3> &p_faces, const Vector<int32_t> 
 	{
 		const Vector3 *r = p_faces.ptr();
 		const int32_t *si = p_surface_indices.ptr();
-		Triangle *w = triangles.ptrw();
+		Triangle *w = _triangles.ptrw();
 		HashMap<Vector3, int32_t, WeldHasher, WeldEqual> db;
 
 		for (int32_t i = 0; i < face_count; i++) {
@@ -223,8 +225,8 @@ void TriangleMesh::create(const Vector<Vector3> &p_faces, const Vector<int32_t> 
 			bw[i].center = aabb.position + aabb.size * 0.5f;
 		}
 
-		vertices.resize(db.size());
-		Vector3 *vw = vertices.ptrw();
+		_vertices.resize(db.size());
+		Vector3 *vw = _vertices.ptrw();
 		for (const HashMapElement<Vector3, int32_t> &E : db) {
 			vw[E.value] = E.key;
 		}
@@ -237,16 +239,16 @@ void TriangleMesh::create(const Vector<Vector3> &p_faces, const Vector<int32_t> 
 		bwp[i] = i;
 	}
 
-	max_depth = 1;
+	_max_depth = 1;
 	int32_t max_alloc = face_count;
 	if (face_count == 1) {
 		// The single leaf is the root.
-		bvh.resize(1);
+		_bvh.resize(1);
 	} else {
 		_create_bvh(bw, bwp, face_count, 1, max_alloc);
-		bvh.resize(max_alloc);
+		_bvh.resize(max_alloc);
 	}
-	valid = true;
+	_valid = true;
 }
 
 template <typename BoxTest, typename FaceHit>
@@ -254,12 +256,12 @@ bool TriangleMesh::_closest_hit(const Vector3 &p_dir, real_t p_far, BoxTest p_bo
 	real_t d = p_far;
 	bool inters = false;
 
-	const Vector3 *vertexptr = vertices.ptr();
-	const Triangle *triangleptr = triangles.ptr();
-	uint32_t *stack = (uint32_t *)alloca(sizeof(uint32_t) * max_depth);
+	const Vector3 *vertexptr = _vertices.ptr();
+	const Triangle *triangleptr = _triangles.ptr();
+	uint32_t *stack = (uint32_t *)alloca(sizeof(uint32_t) * _max_depth);
 
 	traverse(
-			bvh.ptr(), (int32_t)bvh.size() - 1, stack,
+			_bvh.ptr(), (int32_t)_bvh.size() - 1, stack,
 			[&](const BVH &p_node) {
 				return p_box_test(p_node.aabb) ? Visit::CONTINUE : Visit::SKIP;
 			},
@@ -293,7 +295,7 @@ bool TriangleMesh::_closest_hit(const Vector3 &p_dir, real_t p_far, BoxTest p_bo
 }
 
 bool TriangleMesh::intersect_segment(const Vector3 &p_begin, const Vector3 &p_end, Vector3 &r_point, Vector3 &r_normal, int32_t *r_surf_index, int32_t *r_face_index) const {
-	if (!valid) {
+	if (!_valid) {
 		return false;
 	}
 	return _closest_hit(
@@ -304,7 +306,7 @@ bool TriangleMesh::intersect_segment(const Vector3 &p_begin, const Vector3 &p_en
 }
 
 bool TriangleMesh::intersect_ray(const Vector3 &p_begin, const Vector3 &p_dir, Vector3 &r_point, Vector3 &r_normal, int32_t *r_surf_index, int32_t *r_face_index) const {
-	if (!valid) {
+	if (!_valid) {
 		return false;
 	}
 	return _closest_hit(
@@ -318,17 +320,17 @@ bool TriangleMesh::intersect_ray(const Vector3 &p_begin, const Vector3 &p_dir, V
 }
 
 bool TriangleMesh::inside_convex_shape(const Plane *p_planes, int32_t p_plane_count, const Vector3 *p_points, int32_t p_point_count, const Vector3 &p_scale) const {
-	if (!valid) {
+	if (!_valid) {
 		return false;
 	}
 
-	const Vector3 *vertexptr = vertices.ptr();
-	const Triangle *triangleptr = triangles.ptr();
+	const Vector3 *vertexptr = _vertices.ptr();
+	const Triangle *triangleptr = _triangles.ptr();
 	const Basis scale = Basis().scaled(p_scale);
-	uint32_t *stack = (uint32_t *)alloca(sizeof(uint32_t) * max_depth);
+	uint32_t *stack = (uint32_t *)alloca(sizeof(uint32_t) * _max_depth);
 
 	return traverse(
-			bvh.ptr(), (int32_t)bvh.size() - 1, stack,
+			_bvh.ptr(), (int32_t)_bvh.size() - 1, stack,
 			[&](const BVH &p_node) {
 				// The node's box in the scaled frame.
 				AABB box;
@@ -403,17 +405,17 @@ bool TriangleMesh::inside_convex_shape(const Plane *p_planes, int32_t p_plane_co
 }
 
 Vector<Face3> TriangleMesh::get_faces() const {
-	if (!valid) {
+	if (!_valid) {
 		return Vector<Face3>();
 	}
 
 	Vector<Face3> faces;
-	const int64_t ts = triangles.size();
+	const int64_t ts = _triangles.size();
 	faces.resize(ts);
 
 	Face3 *w = faces.ptrw();
-	const Triangle *r = triangles.ptr();
-	const Vector3 *rv = vertices.ptr();
+	const Triangle *r = _triangles.ptr();
+	const Vector3 *rv = _vertices.ptr();
 	for (int64_t i = 0; i < ts; i++) {
 		for (int j = 0; j < 3; j++) {
 			w[i].vertex[j] = rv[r[i].indices[j]];
@@ -423,17 +425,17 @@ Vector<Face3> TriangleMesh::get_faces() const {
 }
 
 Vector<Vector3> TriangleMesh::get_face_vertices() const {
-	if (!valid) {
+	if (!_valid) {
 		return Vector<Vector3>();
 	}
 
 	Vector<Vector3> faces;
-	const int64_t ts = triangles.size();
+	const int64_t ts = _triangles.size();
 	faces.resize(ts * 3);
 
 	Vector3 *w = faces.ptrw();
-	const Triangle *r = triangles.ptr();
-	const Vector3 *rv = vertices.ptr();
+	const Triangle *r = _triangles.ptr();
+	const Vector3 *rv = _vertices.ptr();
 	for (int64_t i = 0; i < ts; i++) {
 		for (int j = 0; j < 3; j++) {
 			w[i * 3 + j] = rv[r[i].indices[j]];
@@ -443,14 +445,14 @@ Vector<Vector3> TriangleMesh::get_face_vertices() const {
 }
 
 void TriangleMesh::get_indices(Vector<int32_t> *r_index_array) const {
-	if (!valid) {
+	if (!_valid) {
 		return;
 	}
 
-	const int64_t triangles_num = triangles.size();
+	const int64_t triangles_num = _triangles.size();
 	r_index_array->resize(triangles_num * 3);
 	int32_t *w = r_index_array->ptrw();
-	const Triangle *r = triangles.ptr();
+	const Triangle *r = _triangles.ptr();
 	for (int64_t i = 0; i < triangles_num; i++) {
 		for (int j = 0; j < 3; j++) {
 			w[i * 3 + j] = r[i].indices[j];
@@ -462,7 +464,7 @@ void TriangleMesh::get_indices(Vector<int32_t> *r_index_array) const {
 
 bool TriangleMesh::create_from_faces(const Vector<Vector3> &p_faces) {
 	create(p_faces);
-	return valid;
+	return _valid;
 }
 
 // The closest hit of a query as scripts see it: "position", "normal" and

@@ -1,5 +1,7 @@
 #pragma once
 
+// TriangleMesh: a static triangle set with a box tree for picking.
+
 #include "core/math/aabb.h"
 #include "core/math/face3.h"
 #include "core/object/ref_counted.h"
@@ -10,12 +12,13 @@
 
 // A static triangle set for picking: a flat list of corners becomes indexed
 // triangles with welded vertices and a tree of boxes over them (two children
-// per inner node). Built once by create and only read afterwards; queries
-// take no lock and allocate nothing, so they may run concurrently as long as
-// no create runs on the same mesh.
+// per inner node). Built once by create and only read afterwards.
 //
-// Made with memnew (or by name through the class database) and freed by its
-// last reference; the mesh resources and 3D nodes build their own.
+// Ownership: reference counted: made with memnew into a Ref (or by name
+// through the class database) and freed by its last reference; the mesh
+// resources and 3D nodes build their own.
+// Threads: queries take no lock and allocate nothing, so they may run
+// concurrently as long as no create runs on the same mesh.
 class TriangleMesh : public RefCounted {
 	VLCLASS(TriangleMesh, RefCounted);
 	friend struct TriangleMeshTestAccess;
@@ -39,13 +42,13 @@ public:
 	};
 
 private:
-	Vector<Triangle> triangles;
-	Vector<Vector3> vertices;
+	Vector<Triangle> _triangles;
+	Vector<Vector3> _vertices;
 	// Leaves first, internal nodes after in post-order; the root is last.
-	Vector<BVH> bvh;
+	Vector<BVH> _bvh;
 	// The root counts as depth 1; 0 before the first build.
-	int32_t max_depth = 0;
-	bool valid = false;
+	int32_t _max_depth = 0;
+	bool _valid = false;
 
 	int32_t _create_bvh(BVH *p_bvh, int32_t *p_refs, int32_t p_size, int32_t p_depth, int32_t &r_max_alloc);
 	// The hit nearest along p_dir (distances measured as p_dir . point,
@@ -75,7 +78,7 @@ public:
 	// Leaves r_index_array untouched when the mesh is not valid.
 	void get_indices(Vector<int32_t> *r_index_array) const;
 
-	bool is_valid() const { return valid; }
+	bool is_valid() const { return _valid; }
 
 	// The script forms: build from corner positions (true on success), and
 	// the closest hit as a Dictionary with "position", "normal" and

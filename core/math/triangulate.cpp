@@ -1,3 +1,5 @@
+// Ear-clipping triangulation.
+
 #include "core/math/triangulate.h"
 
 real_t Triangulate::signed_area(const Vector<Vector2> &p_contour) {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Triangulate: ear-clipping triangulation of simple polygons.
+
 #include "core/math/vector2.h"
 #include "core/templates/vector.h"
 

@@ -1,3 +1,5 @@
+// Vector2's out-of-line operations.
+
 #include "core/math/vector2.h"
 
 #include "core/math/vector2i.h"

@@ -1,3 +1,5 @@
+// Vector2i's out-of-line operations.
+
 #include "core/math/vector2i.h"
 
 #include "core/math/vector2.h"

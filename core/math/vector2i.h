@@ -1,5 +1,7 @@
 #pragma once
 
+// Vector2i: the 2D integer vector value type.
+
 #include "core/error/error_macros.h"
 #include "core/math/math_funcs.h"
 

@@ -1,3 +1,5 @@
+// Vector3's out-of-line operations.
+
 #include "core/math/vector3.h"
 
 #include "core/math/basis.h"

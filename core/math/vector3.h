@@ -1,5 +1,7 @@
 #pragma once
 
+// Vector3: the 3D float vector value type.
+
 #include "core/error/error_macros.h"
 #include "core/math/math_funcs.h"
 #include "core/math/vector2.h"

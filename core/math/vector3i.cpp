@@ -1,3 +1,5 @@
+// Vector3i's out-of-line operations.
+
 #include "core/math/vector3i.h"
 
 #include "core/math/vector3.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Vector3i: the 3D integer vector value type.
+
 #include "core/error/error_macros.h"
 #include "core/math/math_funcs.h"
 

@@ -1,3 +1,5 @@
+// Vector4's out-of-line operations.
+
 #include "core/math/vector4.h"
 
 #include "core/math/vector4i.h"

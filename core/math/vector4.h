@@ -1,5 +1,7 @@
 #pragma once
 
+// Vector4: the 4D float vector value type.
+
 #include "core/error/error_macros.h"
 #include "core/math/math_funcs.h"
 

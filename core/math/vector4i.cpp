@@ -1,3 +1,5 @@
+// Vector4i's out-of-line operations.
+
 #include "core/math/vector4i.h"
 
 #include "core/math/vector4.h"

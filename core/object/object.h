@@ -33,6 +33,15 @@ struct InstanceBindingCallbacks {
 };
 
 // The root of every class that scripts can see.
+//
+// Ownership: made with memnew (RefCounted classes into a Ref) and freed by
+// its owner with memdelete, or by the last Ref. A raw Object * dangles once
+// the object is freed: keep an ObjectID across frames and resolve it with
+// ObjectDB::get_instance, which answers null once the object is gone.
+// Threads: an object is one thread's at a time unless its class says
+// otherwise; its id and class tests (is_class, cast_to) may be read from any
+// thread. _instance_binding_lock guards the instance bindings; signal_lock,
+// made only for classes that ask for it, guards the signal connections.
 class Object {
 	friend class ClassDB;
 	friend class ObjectDB;
@@ -268,6 +277,21 @@ public:
 	ObjectVLExtension *_get_extension() const { return _extension; }
 	void *_get_extension_instance() const { return _extension_instance; }
 
+	// Writes a property by name, offering it to the extension instance, the
+	// class database's setters, the built-in "script" name and then the
+	// class chain's write hook; r_valid tells whether one of them took it.
+	// Script instances and metadata take part once they exist.
+	void set(const StringName &p_name, const Variant &p_value, bool *r_valid = nullptr);
+	// Reads by a key value, as script indexing of an object does: a String
+	// or StringName key reads the property of that name; any other key gives
+	// nil and r_valid false. Classes that hold keyed data of their own
+	// override it.
+	virtual Variant get_keyed(const Variant &p_key, bool *r_valid = nullptr) const;
+	// Attaches a script (given as a value) or, with a null value, drops the
+	// current one. Script languages do not exist yet, so a script cannot
+	// create an instance: attaching only drops the current instance.
+	void set_script(const Variant &p_script);
+
 	Object();
 	virtual ~Object();
 	Object(const Object &) = delete;
@@ -284,6 +308,12 @@ protected:
 // The process-wide table of live objects. Every object is registered from
 // its construction to its destruction; an identifier resolves to its object
 // only while the slot still holds the validator the identifier carries.
+//
+// Ownership: process-wide; the table grows with the first objects and is
+// freed by cleanup() at shut-down. Identifiers of objects freed before or
+// after resolve to null.
+// Threads: every call may run on any thread; the spin lock guards the
+// table.
 class ObjectDB {
 	friend class Object;
 	friend class ObjectDBTestAccess;

@@ -65,6 +65,9 @@ public:
 	virtual bool is_valid() const = 0;
 	// Whether the script's class may only be extended, never instantiated.
 	virtual bool is_abstract() const = 0;
+	// The engine class that instances of the script are built on; empty
+	// for a script that names none.
+	virtual StringName get_instance_base_type() const { return StringName(); }
 
 	Script() { _add_ancestry(AncestralClass::SCRIPT); }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+// CondVar: waiting for a condition under an ExclusiveMutex.
+
 #include "core/os/mutex.h"
 
 #ifndef _WIN32
@@ -10,12 +12,17 @@
 // through a MutexGuard. Waits have no time-out and may wake spuriously:
 // callers re-check their condition in a loop. On Windows a system condition
 // variable; a zero-filled one is ready.
+//
+// Ownership: a plain member beside the ExclusiveMutex it is used with;
+// never copied or moved.
+// Threads: any thread waits or notifies; waiting threads hold the mutex
+// through their guard.
 class CondVar {
 #ifdef _WIN32
 	// CONDITION_VARIABLE.
-	mutable void *condition = nullptr;
+	mutable void *_condition = nullptr;
 #else
-	mutable std::condition_variable condition;
+	mutable std::condition_variable _condition;
 #endif
 
 public:

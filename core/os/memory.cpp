@@ -1,3 +1,5 @@
+// The engine allocator over the system heap, and the shared nil node.
+
 #include "core/os/memory.h"
 
 #include <cstdlib>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The engine allocator: Memory, memnew/memdelete and their array forms.
+
 #include "core/error/error_macros.h"
 
 #include <cstddef>
@@ -15,6 +17,14 @@
 // A padded block's prefix holds the requested size (uint64) and, for arrays
 // made by memnew_arr, the element count (uint64). The pad flag is not stored:
 // whoever frees or resizes a block passes the flag it was allocated with.
+//
+// Ownership: a block belongs to whoever allocated it until that owner frees
+// it, with the same pad flag; memnew objects are freed with memdelete,
+// memnew_arr arrays with memdelete_arr.
+// Fails: a failed allocation is reported and answers null (memnew then
+// yields null without running the constructor).
+// Threads: every function may run on any thread (the system heap
+// serialises itself).
 class Memory {
 public:
 	static constexpr size_t SIZE_OFFSET = 0;
@@ -165,6 +175,9 @@ void memdelete_arr(T *p_class) {
 // The one nil node shared by every ordered map and set: black, with all
 // three links pointing at itself. Set up during static initialisation and
 // never freed.
+//
+// Ownership: process-wide, made during static initialisation, never freed.
+// Threads: only ever read, so any thread may use it without a lock.
 struct SharedNilNode {
 	uint32_t color = 1;
 	SharedNilNode *right = this;

@@ -1,6 +1,10 @@
+// The locks on their native forms (Win32 or the standard library), and the
+// process-wide lock.
+
 #include "core/os/mutex.h"
 
 #include "core/os/condition_variable.h"
+#include "core/os/held_locks.h"
 
 #include <new>
 
@@ -16,68 +20,82 @@ static_assert(sizeof(void *[5]) == sizeof(CRITICAL_SECTION) && alignof(void *) >
 static_assert(sizeof(void *) == sizeof(SRWLOCK) && alignof(void *) >= alignof(SRWLOCK), "ExclusiveMutex storage must fit an SRWLOCK");
 static_assert(sizeof(void *) == sizeof(CONDITION_VARIABLE) && alignof(void *) >= alignof(CONDITION_VARIABLE), "CondVar storage must fit a CONDITION_VARIABLE");
 
-static CRITICAL_SECTION *_section(void *const *p_storage) {
+static CRITICAL_SECTION *_critical_section_of(void *const *p_storage) {
 	return reinterpret_cast<CRITICAL_SECTION *>(const_cast<void **>(p_storage));
 }
 
-static SRWLOCK *_srw(void *const *p_storage) {
+static SRWLOCK *_srw_lock_of(void *const *p_storage) {
 	return reinterpret_cast<SRWLOCK *>(const_cast<void **>(p_storage));
 }
 
 // Mutex
 
 Mutex::Mutex() {
-	InitializeCriticalSection(_section(section));
+	InitializeCriticalSection(_critical_section_of(_section));
 }
 
 Mutex::~Mutex() {
-	DeleteCriticalSection(_section(section));
+	DeleteCriticalSection(_critical_section_of(_section));
 }
 
 void Mutex::lock() const {
-	EnterCriticalSection(_section(section));
+	EnterCriticalSection(_critical_section_of(_section));
+	VL_LOCK_TAKEN(this);
 }
 
 bool Mutex::try_lock() const {
-	return TryEnterCriticalSection(_section(section)) != 0;
+	if (TryEnterCriticalSection(_critical_section_of(_section)) == 0) {
+		return false;
+	}
+	VL_LOCK_TAKEN(this);
+	return true;
 }
 
 void Mutex::unlock() const {
-	LeaveCriticalSection(_section(section));
+	VL_LOCK_RELEASING(this);
+	LeaveCriticalSection(_critical_section_of(_section));
 }
 
 // ExclusiveMutex
 
 void ExclusiveMutex::lock() const {
-	AcquireSRWLockExclusive(_srw(&srw_lock));
+	VL_LOCK_NOT_HELD(this);
+	AcquireSRWLockExclusive(_srw_lock_of(&_srw_lock));
+	VL_LOCK_TAKEN(this);
 }
 
 bool ExclusiveMutex::try_lock() const {
-	return TryAcquireSRWLockExclusive(_srw(&srw_lock)) != 0;
+	VL_LOCK_NOT_HELD(this);
+	if (TryAcquireSRWLockExclusive(_srw_lock_of(&_srw_lock)) == 0) {
+		return false;
+	}
+	VL_LOCK_TAKEN(this);
+	return true;
 }
 
 void ExclusiveMutex::unlock() const {
-	ReleaseSRWLockExclusive(_srw(&srw_lock));
+	VL_LOCK_RELEASING(this);
+	ReleaseSRWLockExclusive(_srw_lock_of(&_srw_lock));
 }
 
 // CondVar
 
-static CONDITION_VARIABLE *_condition(void *const *p_storage) {
+static CONDITION_VARIABLE *_condition_variable_of(void *const *p_storage) {
 	return reinterpret_cast<CONDITION_VARIABLE *>(const_cast<void **>(p_storage));
 }
 
 void CondVar::wait(MutexGuard<ExclusiveMutex> &p_guard) const {
 	CRASH_COND_MSG(p_guard.mutex == nullptr, "This guard has no mutex to wait with.");
 	CRASH_COND_MSG(!p_guard.held, "This guard does not hold its mutex.");
-	SleepConditionVariableSRW(_condition(&condition), _srw(&p_guard.mutex->srw_lock), INFINITE, 0);
+	SleepConditionVariableSRW(_condition_variable_of(&_condition), _srw_lock_of(&p_guard.mutex->_srw_lock), INFINITE, 0);
 }
 
 void CondVar::notify_one() const {
-	WakeConditionVariable(_condition(&condition));
+	WakeConditionVariable(_condition_variable_of(&_condition));
 }
 
 void CondVar::notify_all() const {
-	WakeAllConditionVariable(_condition(&condition));
+	WakeAllConditionVariable(_condition_variable_of(&_condition));
 }
 
 #else
@@ -89,29 +107,43 @@ Mutex::Mutex() {}
 Mutex::~Mutex() {}
 
 void Mutex::lock() const {
-	mutex.lock();
+	_mutex.lock();
+	VL_LOCK_TAKEN(this);
 }
 
 bool Mutex::try_lock() const {
-	return mutex.try_lock();
+	if (!_mutex.try_lock()) {
+		return false;
+	}
+	VL_LOCK_TAKEN(this);
+	return true;
 }
 
 void Mutex::unlock() const {
-	mutex.unlock();
+	VL_LOCK_RELEASING(this);
+	_mutex.unlock();
 }
 
 // ExclusiveMutex
 
 void ExclusiveMutex::lock() const {
-	mutex.lock();
+	VL_LOCK_NOT_HELD(this);
+	_mutex.lock();
+	VL_LOCK_TAKEN(this);
 }
 
 bool ExclusiveMutex::try_lock() const {
-	return mutex.try_lock();
+	VL_LOCK_NOT_HELD(this);
+	if (!_mutex.try_lock()) {
+		return false;
+	}
+	VL_LOCK_TAKEN(this);
+	return true;
 }
 
 void ExclusiveMutex::unlock() const {
-	mutex.unlock();
+	VL_LOCK_RELEASING(this);
+	_mutex.unlock();
 }
 
 // CondVar
@@ -120,17 +152,17 @@ void CondVar::wait(MutexGuard<ExclusiveMutex> &p_guard) const {
 	CRASH_COND_MSG(p_guard.mutex == nullptr, "This guard has no mutex to wait with.");
 	CRASH_COND_MSG(!p_guard.held, "This guard does not hold its mutex.");
 	// The guard keeps ownership: the standard wait only borrows the lock.
-	std::unique_lock<std::mutex> borrowed(p_guard.mutex->mutex, std::adopt_lock);
-	condition.wait(borrowed);
+	std::unique_lock<std::mutex> borrowed(p_guard.mutex->_mutex, std::adopt_lock);
+	_condition.wait(borrowed);
 	borrowed.release();
 }
 
 void CondVar::notify_one() const {
-	condition.notify_one();
+	_condition.notify_one();
 }
 
 void CondVar::notify_all() const {
-	condition.notify_all();
+	_condition.notify_all();
 }
 
 #endif

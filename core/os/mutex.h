@@ -1,5 +1,7 @@
 #pragma once
 
+// The locks Mutex and ExclusiveMutex, their guard, and the process-wide lock.
+
 #include "core/error/error_macros.h"
 
 #include <type_traits>
@@ -16,12 +18,17 @@
 
 // Recursive lock: the owning thread may lock again and must unlock as often.
 // On Windows a critical section; elsewhere the standard recursive mutex.
+//
+// Ownership: a plain member of the object whose state it guards (that
+// object's comment says what); never copied or moved.
+// Threads: any thread; the holder may lock again and must unlock as often.
+// Debug builds stop a thread that unlocks a lock it does not hold.
 class Mutex {
 #ifdef _WIN32
 	// CRITICAL_SECTION.
-	mutable void *section[5];
+	mutable void *_section[5];
 #else
-	mutable std::recursive_mutex mutex;
+	mutable std::recursive_mutex _mutex;
 #endif
 
 public:
@@ -39,14 +46,19 @@ public:
 // Non-recursive lock: a thread must never take it while it holds it. On
 // Windows a slim reader/writer lock used exclusively. A zero-filled one is
 // ready: it needs no creation or deletion.
+//
+// Ownership: a plain member of the object whose state it guards; never
+// copied or moved.
+// Threads: any thread; debug builds stop a thread that takes it while it
+// holds it, or releases it without holding it.
 class ExclusiveMutex {
 	friend class CondVar;
 
 #ifdef _WIN32
 	// SRWLOCK.
-	mutable void *srw_lock = nullptr;
+	mutable void *_srw_lock = nullptr;
 #else
-	mutable std::mutex mutex;
+	mutable std::mutex _mutex;
 #endif
 
 public:
@@ -64,6 +76,12 @@ public:
 // (for example to run a callback unlocked). The guard checks its own use:
 // taking the lock while it already holds it, releasing it while not holding
 // it, or using a guard that has no mutex stops the program.
+//
+// Ownership: a local of the function that holds the lock.
+// Threads: one guard is one thread's: the thread that took the lock
+// releases it.
+// The members keep plain names, without the underscore of private members:
+// reports print them.
 template <typename MutexT>
 class MutexGuard {
 	static_assert(std::is_same_v<MutexT, Mutex> || std::is_same_v<MutexT, ExclusiveMutex>, "A MutexGuard holds a Mutex or an ExclusiveMutex.");

@@ -1,3 +1,5 @@
+// OS: the shared platform state and the output through the loggers.
+
 #include "core/os/os.h"
 
 #include "core/config/engine.h"
@@ -21,7 +23,7 @@
 #include <windows.h>
 #endif
 
-OS *OS::singleton = nullptr;
+OS *OS::_singleton = nullptr;
 
 void OS::print(const char *p_format, ...) {
 	if (!_stdout_enabled) {
@@ -89,7 +91,7 @@ void OS::_set_logger(CompositeLogger *p_logger) {
 }
 
 OS::OS() {
-	singleton = this;
+	_singleton = this;
 	Logger *loggers[] = { memnew(StdLogger) };
 	_set_logger(memnew(CompositeLogger(loggers, 1)));
 }
@@ -98,7 +100,7 @@ OS::~OS() {
 	if (_logger) {
 		memdelete(_logger);
 	}
-	singleton = nullptr;
+	_singleton = nullptr;
 }
 
 double OS::get_unix_time() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+// OS: the platform layer's shared base, and where the process's output goes.
+
 #include "core/error/error_macros.h"
 #include "core/math/rect2.h"
 #include "core/string/ustring.h"
@@ -13,8 +15,15 @@ class MainLoop;
 // Base of the platform layer: one object per process, created by the
 // program's entry before anything else and reached through get_singleton().
 // It holds the state every platform shares and feeds the loggers.
+//
+// Ownership: the program's entry makes the one platform object (a subclass)
+// before anything else and frees it last; get_singleton() answers null
+// outside that span. The OS owns its loggers.
+// Threads: printing and error reports may come from any thread and are not
+// serialised; loggers, the enable flags and the verbosity are set during
+// start-up, before other threads print.
 class OS {
-	static OS *singleton;
+	static OS *_singleton;
 
 	bool _verbose_stdout = false;
 	bool _debug_stdout = false;
@@ -27,7 +36,7 @@ protected:
 	void _set_logger(CompositeLogger *p_logger);
 
 public:
-	static OS *get_singleton() { return singleton; }
+	static OS *get_singleton() { return _singleton; }
 
 	// Formatted text to the loggers as normal output, while standard output
 	// is enabled.

@@ -1,5 +1,7 @@
 #pragma once
 
+// Semaphore: a counting semaphore.
+
 #include "core/os/condition_variable.h"
 #include "core/os/mutex.h"
 
@@ -7,35 +9,38 @@
 
 // Counting semaphore: post adds to the count, wait takes one from it and
 // blocks while it is zero.
+//
+// Ownership: a plain member of its owner; never copied or moved.
+// Threads: post and wait may run on any thread.
 class Semaphore {
-	mutable ExclusiveMutex mutex;
-	mutable CondVar condition;
-	mutable uint32_t count = 0;
+	mutable ExclusiveMutex _mutex;
+	mutable CondVar _condition;
+	mutable uint32_t _count = 0;
 
 public:
 	void post(uint32_t p_count = 1) const {
-		MutexGuard<ExclusiveMutex> guard(mutex);
-		count += p_count;
+		MutexGuard<ExclusiveMutex> guard(_mutex);
+		_count += p_count;
 		for (uint32_t i = 0; i < p_count; i++) {
-			condition.notify_one();
+			_condition.notify_one();
 		}
 	}
 
 	void wait() const {
-		MutexGuard<ExclusiveMutex> guard(mutex);
-		while (count == 0) {
-			condition.wait(guard);
+		MutexGuard<ExclusiveMutex> guard(_mutex);
+		while (_count == 0) {
+			_condition.wait(guard);
 		}
-		count--;
+		_count--;
 	}
 
 	// Takes one from the count when it is above zero; never blocks.
 	bool try_wait() const {
-		MutexGuard<ExclusiveMutex> guard(mutex);
-		if (count == 0) {
+		MutexGuard<ExclusiveMutex> guard(_mutex);
+		if (_count == 0) {
 			return false;
 		}
-		count--;
+		_count--;
 		return true;
 	}
 

@@ -1,3 +1,5 @@
+// Thread: starting and waiting for native threads, and the engine thread ids.
+
 #include "core/os/thread.h"
 
 #include "core/object/script_language.h"

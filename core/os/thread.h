@@ -1,5 +1,7 @@
 #pragma once
 
+// Thread: native threads with engine thread ids.
+
 #include "core/error/error_list.h"
 
 #include <cstdint>
@@ -14,6 +16,14 @@ class String;
 // code has a 64-bit id: the main thread's is 1, every other thread draws one
 // from a process-wide counter on first use (threads started here get their
 // object's id). Ids are never reused.
+//
+// Ownership: a plain member or local of the code that starts the thread;
+// destroying it while the thread runs detaches the thread.
+// Threads: start and wait_to_finish on one object run on one thread at a
+// time, never on the started thread itself; the static calls run on any
+// thread.
+// The members keep plain names, without the underscore of private members:
+// reports print them.
 class Thread {
 public:
 	typedef void (*Callback)(void *p_userdata);

@@ -17,9 +17,12 @@
 // name; handles that outlive cleanup() (static holders) are destroyed
 // silently.
 //
-// Thread safety: names are made, copied and released on any thread. The
-// bucket lists and the entry pool change only under the table's lock;
-// reference counts change atomically outside it. An entry whose count has
+// Ownership: the table is made by setup() at start-up and freed by
+// cleanup() at shut-down; an entry is freed by the release that takes its
+// count to 0. A name itself is a plain value handle.
+// Threads: names are made, copied and released on any thread. The bucket
+// lists and the entry pool change only under the table's lock; reference
+// counts change atomically outside it. An entry whose count has
 // reached 0 is never handed out again: a lookup that meets one makes a new
 // entry beside it.
 class StringName {

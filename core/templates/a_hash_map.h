@@ -1,5 +1,8 @@
 #pragma once
 
+// AHashMap: an insertion-ordered hash map that keeps its pairs in one dense
+// array.
+
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 #include "core/string/print_string.h"
@@ -12,13 +15,8 @@
 #include <type_traits>
 #include <utility>
 
-// One key-value pair of an AHashMap. The key is read-only to users: changing
-// it in place would lose the pair in the table (replace_key does it safely).
 template <typename TKey, typename TValue>
-struct AHashMapPair {
-	const TKey key;
-	TValue value;
-};
+struct AHashMapPair;
 
 // Associative container built for fast iteration and small memory.
 //
@@ -29,7 +27,16 @@ struct AHashMapPair {
 // The pair array holds three quarters of the table's capacity, so the table
 // never passes 75% load. Pairs move bytewise when the array grows and when
 // the last pair fills a hole, so key and value types must stay valid when
-// their bytes move. No locking.
+// their bytes move.
+//
+// Ownership: a plain value owning its pairs. Copies copy every pair.
+// Invalidates: an insertion may move every pair (growth reallocates the pair
+// array) and erase moves the last pair into the erased index: pointers,
+// iterators and indices taken before either are stale.
+// Fails: get(), the read-only [] and get_by_index stop the program for a
+// missing key or index; get_or_null answers null, find the end iterator,
+// replace_key reports and answers false. Out of memory stops the program.
+// Threads: no locking: any number of readers, or one writer.
 template <typename TKey, typename TValue,
 		typename Hasher = DefaultHasher,
 		typename Comparator = DefaultEqual<TKey>>
@@ -81,10 +88,12 @@ private:
 	}
 
 	void _allocate_arrays() {
-		_elements = static_cast<Pair *>(Memory::alloc_static(sizeof(Pair) * size_t(_get_pair_capacity()), false));
-		CRASH_COND_MSG(_elements == nullptr, "Out of memory");
-		_metadata = static_cast<Metadata *>(Memory::calloc_static(sizeof(Metadata) * (size_t(_capacity_mask) + 1), false));
-		CRASH_COND_MSG(_metadata == nullptr, "Out of memory");
+		Pair *elements = static_cast<Pair *>(Memory::alloc_static(sizeof(Pair) * size_t(_get_pair_capacity()), false));
+		CRASH_COND_MSG(elements == nullptr, "Out of memory");
+		Metadata *metadata = static_cast<Metadata *>(Memory::calloc_static(sizeof(Metadata) * (size_t(_capacity_mask) + 1), false));
+		CRASH_COND_MSG(metadata == nullptr, "Out of memory");
+		_elements = elements;
+		_metadata = metadata;
 	}
 
 	void _destroy_pairs() {
@@ -181,8 +190,9 @@ private:
 		const uint32_t old_capacity = _capacity_mask + 1;
 
 		_capacity_mask = p_new_capacity_mask;
-		_metadata = static_cast<Metadata *>(Memory::calloc_static(sizeof(Metadata) * (size_t(_capacity_mask) + 1), false));
-		CRASH_COND_MSG(_metadata == nullptr, "Out of memory");
+		Metadata *metadata = static_cast<Metadata *>(Memory::calloc_static(sizeof(Metadata) * (size_t(_capacity_mask) + 1), false));
+		CRASH_COND_MSG(metadata == nullptr, "Out of memory");
+		_metadata = metadata;
 		// Pairs move bytewise and keep their indices.
 		Pair *new_elements = static_cast<Pair *>(Memory::realloc_static(_elements, sizeof(Pair) * size_t(_get_pair_capacity()), false));
 		CRASH_COND_MSG(new_elements == nullptr, "Out of memory");
@@ -200,9 +210,10 @@ private:
 
 	// Doubles the table when the pair array is full.
 	void _grow() {
+		const uint32_t capacity_mask = _capacity_mask;
 		// A table of MAX_CAPACITY slots cannot double within 32 bits.
-		CRASH_COND_MSG(_capacity_mask + 1 >= MAX_CAPACITY, "Out of memory");
-		_resize_and_rehash(_mask_for(_capacity_mask * 2));
+		CRASH_COND_MSG(capacity_mask + 1 >= MAX_CAPACITY, "Out of memory");
+		_resize_and_rehash(_mask_for(capacity_mask * 2));
 	}
 
 	// Appends a pair without looking its key up; answers its index.
@@ -555,4 +566,12 @@ public:
 	~AHashMap() {
 		_release();
 	}
+};
+
+// One key-value pair of an AHashMap. The key is read-only to users: changing
+// it in place would lose the pair in the table (replace_key does it safely).
+template <typename TKey, typename TValue>
+struct AHashMapPair {
+	const TKey key;
+	TValue value;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+// BinSortedArray: elements kept grouped by bin number in one paged array.
+
 #include "core/error/error_macros.h"
 #include "core/templates/local_vector.h"
 #include "core/templates/paged_array.h"
@@ -18,6 +20,14 @@
 //
 // Every change of an element's index is announced through _index_changed,
 // so that owners can keep back-references current.
+//
+// Ownership: a plain member of its owner; the elements live in a
+// PagedArray on the pool given with set_page_pool.
+// Invalidates: inserting, moving and removing elements change other
+// elements' indices (_index_changed announces each change).
+// Threads: one array is one thread's.
+// The members keep plain names, without the underscore of private members:
+// reports print them.
 template <typename T>
 class BinSortedArray {
 	PagedArray<T> array;

@@ -1,5 +1,7 @@
 #pragma once
 
+// CowData: the shared copy-on-write buffer behind Vector and the strings.
+
 #include "core/error/error_list.h"
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
@@ -33,6 +35,16 @@ inline constexpr bool is_zero_constructible_v = is_zero_constructible<T>::value;
 // Elements are relocated as raw bytes (block reallocation, memory moves
 // inside the block), so element types must stay valid when moved in memory.
 // Between blocks they are copied with their copy constructor.
+//
+// Ownership: copies share one heap block through its reference count; the
+// handle that drops the last reference frees it.
+// Invalidates: ptrw(), set, resize, reserve, insert and remove_at give a
+// handle whose block is shared a private copy first, and resizing may move
+// the block: element pointers taken before any of them are stale.
+// Fails: allocation failures are reported and answer ERR_OUT_OF_MEMORY; get
+// out of range and a failed private copy for ptrw() stop the program.
+// Threads: copies may live on different threads (the count is atomic); one
+// handle is one thread's.
 template <typename T>
 class CowData {
 public:

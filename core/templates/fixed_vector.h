@@ -1,5 +1,7 @@
 #pragma once
 
+// FixedVector: an array of compile-time capacity stored inside the object.
+
 #include "core/error/error_list.h"
 #include "core/error/error_macros.h"
 #include "core/templates/span.h"
@@ -13,6 +15,9 @@
 // the object itself: it never touches the heap. Elements [0, size) are
 // constructed; the rest of the storage holds no objects. Going past the
 // capacity is reported and refused.
+//
+// Ownership: a plain value with its elements inside; it never allocates.
+// Threads: no locking: any number of readers, or one writer.
 template <typename T, uint32_t CAPACITY>
 class FixedVector {
 	static_assert(CAPACITY > 0, "A fixed vector holds at least one element");

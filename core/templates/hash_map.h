@@ -1,5 +1,8 @@
 #pragma once
 
+// HashMap: the engine's insertion-ordered hash map, whose elements never
+// move.
+
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 #include "core/string/print_string.h"
@@ -10,36 +13,10 @@
 #include <new>
 #include <utility>
 
-// One key-value pair of a HashMap. Elements are allocated one by one and
-// never move while they are in the map, so references to keys and values stay
-// valid across growth. `next`/`prev` give the insertion order.
 template <typename TKey, typename TValue>
-struct HashMapElement {
-	HashMapElement *next = nullptr;
-	HashMapElement *prev = nullptr;
-	const TKey key;
-	TValue value;
-
-	HashMapElement(const TKey &p_key, const TValue &p_value) :
-			key(p_key), value(p_value) {}
-};
-
-// Element allocation through the engine allocator (an unpadded block per
-// element). Any allocator offering alloc(args...) and free(ptr), such as a
-// PagedAllocator of elements, can take its place.
+struct HashMapElement;
 template <typename T>
-class HashMapDefaultAllocator {
-public:
-	template <typename... Args>
-	T *alloc(Args &&...p_args) {
-		void *mem = Memory::alloc_static(sizeof(T), false);
-		// Placement into a null block would be undefined; there is no way to
-		// go on without the element.
-		CRASH_COND_MSG(mem == nullptr, "Out of memory");
-		return memnew_placement(mem, T(std::forward<Args>(p_args)...));
-	}
-	void free(T *p_elem) { memdelete(p_elem); }
-};
+class HashMapDefaultAllocator;
 
 // Associative container that remembers insertion order.
 //
@@ -47,7 +24,22 @@ public:
 // 32-bit hash and a pointer to the element; the elements form a doubly linked
 // list in insertion order. The table's capacity walks the prime ladder of
 // hashfuncs.h and grows before an insertion would pass 75% load; it never
-// shrinks. No locking: the owner serialises writers.
+// shrinks.
+//
+// Ownership: a plain value owning its elements, each one made by the
+// Allocator and freed by erase, clear or the destructor. Copies copy
+// every element.
+// Invalidates: erase invalidates pointers to the erased element only;
+// growth moves the table, never an element, so pointers and references to
+// keys and values (and iterators at them) stay good until their element
+// goes.
+// Fails: get() and the read-only [] stop the program for a missing key;
+// get_or_null answers null and find the end iterator. An insertion refused
+// at the largest capacity is reported and answers the end iterator (the
+// writable [] stops instead). Out of memory stops the program.
+// Threads: no locking: any number of readers, or one writer. The owner
+// serialises writers; a breach is a data race, which the thread-sanitizer
+// build reports in the tests it runs.
 template <typename TKey, typename TValue,
 		typename Hasher = DefaultHasher,
 		typename Comparator = DefaultEqual<TKey>,
@@ -86,9 +78,11 @@ private:
 
 	void _allocate_arrays() {
 		const uint32_t capacity = hash_capacity_primes[_capacity_idx];
-		_hashes = static_cast<uint32_t *>(Memory::calloc_static(sizeof(uint32_t) * capacity, false));
-		_elements = static_cast<Element **>(Memory::alloc_static(sizeof(Element *) * capacity, false));
-		CRASH_COND_MSG(_hashes == nullptr || _elements == nullptr, "Out of memory");
+		uint32_t *hashes = static_cast<uint32_t *>(Memory::calloc_static(sizeof(uint32_t) * capacity, false));
+		Element **elements = static_cast<Element **>(Memory::alloc_static(sizeof(Element *) * capacity, false));
+		CRASH_COND_MSG(hashes == nullptr || elements == nullptr, "Out of memory");
+		_hashes = hashes;
+		_elements = elements;
 	}
 
 	bool _lookup_pos(const TKey &p_key, uint32_t &r_pos) const {
@@ -489,4 +483,35 @@ private:
 			E = prev;
 		}
 	}
+};
+
+// One key-value pair of a HashMap. Elements are allocated one by one and
+// never move while they are in the map, so references to keys and values stay
+// valid across growth. `next`/`prev` give the insertion order.
+template <typename TKey, typename TValue>
+struct HashMapElement {
+	HashMapElement *next = nullptr;
+	HashMapElement *prev = nullptr;
+	const TKey key;
+	TValue value;
+
+	HashMapElement(const TKey &p_key, const TValue &p_value) :
+			key(p_key), value(p_value) {}
+};
+
+// Element allocation through the engine allocator (an unpadded block per
+// element). Any allocator offering alloc(args...) and free(ptr), such as a
+// PagedAllocator of elements, can take its place.
+template <typename T>
+class HashMapDefaultAllocator {
+public:
+	template <typename... Args>
+	T *alloc(Args &&...p_args) {
+		void *mem = Memory::alloc_static(sizeof(T), false);
+		// Placement into a null block would be undefined; there is no way to
+		// go on without the element.
+		CRASH_COND_MSG(mem == nullptr, "Out of memory");
+		return memnew_placement(mem, T(std::forward<Args>(p_args)...));
+	}
+	void free(T *p_elem) { memdelete(p_elem); }
 };

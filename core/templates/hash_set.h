@@ -1,5 +1,7 @@
 #pragma once
 
+// HashSet: a set of unique keys in one dense array.
+
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 #include "core/string/print_string.h"
@@ -19,7 +21,15 @@
 // slot. Iterating walks the array; erasing moves the last key into the hole.
 // Capacity walks the prime ladder of hashfuncs.h and grows before an insertion
 // would pass 75% load; it never shrinks. The key array grows by reallocation,
-// so key types must stay valid when their bytes move. No locking.
+// so key types must stay valid when their bytes move.
+//
+// Ownership: a plain value owning its keys. Copies copy every key.
+// Invalidates: an insertion may move every key (growth reallocates the key
+// array) and erase moves the last key into the hole: iterators and key
+// pointers taken before either are stale.
+// Fails: an insertion refused at the largest capacity is reported and
+// answers the end iterator. Out of memory stops the program.
+// Threads: no locking: any number of readers, or one writer.
 template <typename TKey,
 		typename Hasher = DefaultHasher,
 		typename Comparator = DefaultEqual<TKey>>
@@ -51,12 +61,16 @@ class HashSet {
 
 	void _allocate_arrays() {
 		const size_t capacity = hash_capacity_primes[_capacity_idx];
-		_keys = static_cast<TKey *>(Memory::alloc_static(sizeof(TKey) * capacity, false));
-		CRASH_COND_MSG(_keys == nullptr, "Out of memory");
-		_hashes = static_cast<uint32_t *>(Memory::calloc_static(sizeof(uint32_t) * capacity, false));
-		_slot_key_index = static_cast<uint32_t *>(Memory::alloc_static(sizeof(uint32_t) * capacity, false));
-		_key_slot = static_cast<uint32_t *>(Memory::alloc_static(sizeof(uint32_t) * capacity, false));
-		CRASH_COND_MSG(_hashes == nullptr || _slot_key_index == nullptr || _key_slot == nullptr, "Out of memory");
+		TKey *keys = static_cast<TKey *>(Memory::alloc_static(sizeof(TKey) * capacity, false));
+		CRASH_COND_MSG(keys == nullptr, "Out of memory");
+		uint32_t *hashes = static_cast<uint32_t *>(Memory::calloc_static(sizeof(uint32_t) * capacity, false));
+		uint32_t *slot_key_index = static_cast<uint32_t *>(Memory::alloc_static(sizeof(uint32_t) * capacity, false));
+		uint32_t *key_slot = static_cast<uint32_t *>(Memory::alloc_static(sizeof(uint32_t) * capacity, false));
+		CRASH_COND_MSG(hashes == nullptr || slot_key_index == nullptr || key_slot == nullptr, "Out of memory");
+		_keys = keys;
+		_hashes = hashes;
+		_slot_key_index = slot_key_index;
+		_key_slot = key_slot;
 	}
 
 	void _free_arrays() {
@@ -121,9 +135,11 @@ class HashSet {
 		_capacity_idx = p_new_capacity_idx > MIN_CAPACITY_INDEX ? p_new_capacity_idx : MIN_CAPACITY_INDEX;
 		const size_t capacity = hash_capacity_primes[_capacity_idx];
 
-		_hashes = static_cast<uint32_t *>(Memory::calloc_static(sizeof(uint32_t) * capacity, false));
-		_key_slot = static_cast<uint32_t *>(Memory::alloc_static(sizeof(uint32_t) * capacity, false));
-		CRASH_COND_MSG(_hashes == nullptr || _key_slot == nullptr, "Out of memory");
+		uint32_t *hashes = static_cast<uint32_t *>(Memory::calloc_static(sizeof(uint32_t) * capacity, false));
+		uint32_t *key_slot = static_cast<uint32_t *>(Memory::alloc_static(sizeof(uint32_t) * capacity, false));
+		CRASH_COND_MSG(hashes == nullptr || key_slot == nullptr, "Out of memory");
+		_hashes = hashes;
+		_key_slot = key_slot;
 		// Keys move bytewise; their indices stay.
 		TKey *new_keys = static_cast<TKey *>(Memory::realloc_static(_keys, sizeof(TKey) * capacity, false));
 		CRASH_COND_MSG(new_keys == nullptr, "Out of memory");

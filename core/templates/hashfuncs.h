@@ -1,5 +1,7 @@
 #pragma once
 
+// Hash functions and the prime capacity ladder shared by the hash containers.
+
 #include <cstdint>
 #include <cstring>
 

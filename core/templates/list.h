@@ -1,5 +1,7 @@
 #pragma once
 
+// List: a doubly linked list whose elements keep their addresses.
+
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 
@@ -14,6 +16,16 @@
 // freed by the erase that removes the last element. Each element points
 // back at the record of the list that owns it, which lets operations refuse
 // elements of other lists.
+//
+// Ownership: a plain value owning its elements, each a block made by an
+// insertion and freed by erase, clear or the destructor.
+// Invalidates: erase invalidates the erased element only; moving elements
+// within the list keeps every address.
+// Fails: an element of another list is reported and refused, or stops the
+// program where the call cannot go on without it.
+// Threads: no locking: any number of readers, or one writer.
+// The Element members keep plain names, without the underscore of private
+// members: reports print them.
 template <typename T, typename A = DefaultAllocator>
 class List {
 	struct _Data;
@@ -40,45 +52,45 @@ public:
 	};
 
 	class Iterator {
-		Element *E = nullptr;
+		Element *_element = nullptr;
 
 	public:
-		T &operator*() const { return E->get(); }
-		T *operator->() const { return &E->get(); }
+		T &operator*() const { return _element->get(); }
+		T *operator->() const { return &_element->get(); }
 		Iterator &operator++() {
-			E = E->next();
+			_element = _element->next();
 			return *this;
 		}
 		Iterator &operator--() {
-			E = E->prev();
+			_element = _element->prev();
 			return *this;
 		}
-		bool operator==(const Iterator &p_it) const { return E == p_it.E; }
-		bool operator!=(const Iterator &p_it) const { return E != p_it.E; }
+		bool operator==(const Iterator &p_it) const { return _element == p_it._element; }
+		bool operator!=(const Iterator &p_it) const { return _element != p_it._element; }
 
 		Iterator(Element *p_E) :
-				E(p_E) {}
+				_element(p_E) {}
 	};
 
 	class ConstIterator {
-		const Element *E = nullptr;
+		const Element *_element = nullptr;
 
 	public:
-		const T &operator*() const { return E->get(); }
-		const T *operator->() const { return &E->get(); }
+		const T &operator*() const { return _element->get(); }
+		const T *operator->() const { return &_element->get(); }
 		ConstIterator &operator++() {
-			E = E->next();
+			_element = _element->next();
 			return *this;
 		}
 		ConstIterator &operator--() {
-			E = E->prev();
+			_element = _element->prev();
 			return *this;
 		}
-		bool operator==(const ConstIterator &p_it) const { return E == p_it.E; }
-		bool operator!=(const ConstIterator &p_it) const { return E != p_it.E; }
+		bool operator==(const ConstIterator &p_it) const { return _element == p_it._element; }
+		bool operator!=(const ConstIterator &p_it) const { return _element != p_it._element; }
 
 		ConstIterator(const Element *p_E) :
-				E(p_E) {}
+				_element(p_E) {}
 	};
 
 	Iterator begin() { return Iterator(front()); }

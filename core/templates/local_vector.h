@@ -1,5 +1,7 @@
 #pragma once
 
+// LocalVector: a growable array owned by one object, never shared.
+
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 #include "core/string/print_string.h"
@@ -23,6 +25,17 @@
 //
 // With exact_capacity set, growth allocates exactly the requested number of
 // slots instead of half again the capacity.
+//
+// Ownership: a plain value owning its buffer; copies copy the elements.
+// Invalidates: growth (push_back, insert, resize, reserve) may move the
+// buffer and removals shift the later elements: pointers taken before are
+// stale.
+// Fails: [] stops the program out of range; the removals and insert report
+// a bad index and change nothing. Out of memory stops the program.
+// Threads: no locking: one vector is one thread's, or its owner serialises
+// writers.
+// The members keep plain names, without the underscore of private members:
+// reports print them ("... is out of bounds (count = 3).").
 template <typename T, bool exact_capacity = false>
 class LocalVector {
 	uint32_t count = 0;

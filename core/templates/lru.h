@@ -1,5 +1,8 @@
 #pragma once
 
+// LruCache: a fixed-capacity cache that drops its least recently used
+// entries.
+
 #include "core/error/error_macros.h"
 #include "core/templates/hash_map.h"
 #include "core/templates/list.h"
@@ -9,6 +12,11 @@
 // A key-value cache of fixed capacity that forgets its least recently used
 // entries when it overflows. The entries sit in a list, most recently used
 // first; a hash map finds an entry's list element by key.
+//
+// Ownership: a plain value owning its entries.
+// Threads: no locking, and a lookup moves the entry to the front, so even
+// readers write: one cache is one thread's, or its owner serialises every
+// call.
 template <typename TKey, typename TData, typename Hasher = DefaultHasher, typename Comparator = DefaultEqual<TKey>>
 class LruCache {
 public:
@@ -27,7 +35,7 @@ private:
 
 	List<Pair> _entries;
 	HashMap<TKey, Entry *, Hasher, Comparator> _index;
-	uint64_t capacity;
+	uint64_t _capacity;
 
 public:
 	// The pair becomes the most recently used entry, replacing one with the
@@ -41,7 +49,7 @@ public:
 		}
 		_index[p_key] = n;
 
-		while (_index.size() > capacity) {
+		while (_index.size() > _capacity) {
 			Entry *d = _entries.back();
 			_index.erase(d->get().key);
 			_entries.erase(d);
@@ -63,5 +71,5 @@ public:
 	}
 
 	explicit LruCache(uint64_t p_capacity) :
-			capacity(p_capacity) {}
+			_capacity(p_capacity) {}
 };

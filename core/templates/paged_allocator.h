@@ -1,5 +1,7 @@
 #pragma once
 
+// PagedAllocator: a pool of objects of one type carved from pages.
+
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 #include "core/os/spin_lock.h"
@@ -28,6 +30,15 @@ inline bool leak_reporting_enabled = true;
 //
 // With with_lock set, the page and stack bookkeeping is serialised by a spin
 // lock; construction and destruction of the objects run outside it.
+//
+// Ownership: a plain member of its owner. Objects come from alloc() and go
+// back with free(); reset() frees every page, live objects or not, and
+// destruction reports objects still in use and leaves their pages. Objects
+// never move.
+// Threads: with with_lock, alloc and free may run on any thread; without,
+// one allocator is one thread's.
+// The members keep plain names, without the underscore of private members:
+// reports print them.
 template <typename T, bool with_lock = false>
 class PagedAllocator {
 	static_assert(alignof(T) <= alignof(std::max_align_t), "pages are only aligned like any engine allocator block");

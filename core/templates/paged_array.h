@@ -1,5 +1,7 @@
 #pragma once
 
+// PagedArray: a growable array in pages from a pool that many arrays share.
+
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 #include "core/os/spin_lock.h"
@@ -7,92 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-// Pages of elements shared by the paged arrays of one element type. Pages
-// move between the pool and the arrays and are only returned to the engine
-// allocator when the pool goes away; the most recently released page is the
-// next one handed out. Only the pool is shared between threads, so only it
-// locks, and only for the few instructions that touch its stack.
 template <typename T>
-class PagedArrayPool {
-	T **pages = nullptr;
-	uint32_t pages_allocated = 0;
-
-	uint32_t *free_page_ids = nullptr; // A stack as long as pages.
-	uint32_t pages_available = 0;
-
-	uint32_t page_size = 0;
-	SpinLock spin_lock;
-
-	static uint32_t _log2(uint32_t p_value) {
-		for (uint32_t e = 0; e < 32; e++) {
-			if ((uint32_t(1) << e) == p_value) {
-				return e;
-			}
-		}
-		return ~uint32_t(0);
-	}
-
-public:
-	uint32_t acquire_page() {
-		spin_lock.lock();
-		if (pages_available == 0) [[unlikely]] {
-			const uint32_t page_id = pages_allocated;
-			T **new_pages = static_cast<T **>(Memory::realloc_static(pages, sizeof(T *) * (size_t(page_id) + 1)));
-			uint32_t *new_ids = new_pages ? static_cast<uint32_t *>(Memory::realloc_static(free_page_ids, sizeof(uint32_t) * (size_t(page_id) + 1))) : nullptr;
-			T *page = new_ids ? static_cast<T *>(Memory::alloc_static(sizeof(T) * page_size)) : nullptr;
-			if (new_pages) {
-				pages = new_pages;
-			}
-			if (new_ids) {
-				free_page_ids = new_ids;
-			}
-			// No page id can be handed out without the page behind it.
-			CRASH_COND_MSG(!page, "Out of memory");
-			pages[page_id] = page;
-			pages_allocated++;
-			free_page_ids[0] = page_id;
-			pages_available = 1;
-		}
-		pages_available--;
-		const uint32_t page = free_page_ids[pages_available];
-		spin_lock.unlock();
-		return page;
-	}
-
-	T *page_at(uint32_t p_page_id) const {
-		return pages[p_page_id];
-	}
-
-	void release_page(uint32_t p_page_id) {
-		spin_lock.lock();
-		free_page_ids[pages_available] = p_page_id;
-		pages_available++;
-		spin_lock.unlock();
-	}
-
-	uint32_t get_page_size() const { return page_size; }
-	uint32_t get_page_size_log2() const { return _log2(page_size); }
-	uint32_t get_page_index_mask() const { return page_size - 1; }
-
-	PagedArrayPool() :
-			page_size(4096) {}
-
-	// The arrays on a pool must be reset or destroyed before it.
-	~PagedArrayPool() {
-		ERR_FAIL_COND_MSG(pages_available < pages_allocated, "Pages in use exist at exit in PagedArrayPool");
-
-		for (uint32_t i = 0; i < pages_allocated; i++) {
-			Memory::free_static(pages[i]);
-		}
-		if (pages) {
-			Memory::free_static(pages);
-			Memory::free_static(free_page_ids);
-		}
-	}
-
-	PagedArrayPool(const PagedArrayPool &) = delete;
-	PagedArrayPool &operator=(const PagedArrayPool &) = delete;
-};
+class PagedArrayPool;
 
 // A growable array kept in pages from a shared pool. Appending never moves a
 // stored element, emptied pages go back to the pool for other arrays, and
@@ -100,6 +18,16 @@ public:
 //
 // Elements are plain records: they are copied in and out bytewise and no
 // constructor or destructor ever runs for them.
+//
+// Ownership: a plain member of its owner; its pages come from the pool set
+// with set_page_pool and go back to it with reset() or destruction. The
+// pool must outlive the array.
+// Invalidates: appending never moves a stored element; removals move the
+// last element into the hole.
+// Threads: one array is one thread's; arrays of one pool may live on
+// different threads.
+// The members of the array and its pool keep plain names, without the
+// underscore of private members: reports print them.
 template <typename T>
 class PagedArray {
 	PagedArrayPool<T> *page_pool = nullptr;
@@ -287,4 +215,95 @@ public:
 	~PagedArray() {
 		reset();
 	}
+};
+
+// Pages of elements shared by the paged arrays of one element type. Pages
+// move between the pool and the arrays and are only returned to the engine
+// allocator when the pool goes away; the most recently released page is the
+// next one handed out. Only the pool is shared between threads, so only it
+// locks, and only for the few instructions that touch its stack.
+//
+// Ownership: a plain object that must outlive every array using it; pages
+// go back to the engine allocator when it is destroyed.
+// Threads: any thread (its spin lock guards the page stack).
+template <typename T>
+class PagedArrayPool {
+	T **pages = nullptr;
+	uint32_t pages_allocated = 0;
+
+	uint32_t *free_page_ids = nullptr; // A stack as long as pages.
+	uint32_t pages_available = 0;
+
+	uint32_t page_size = 0;
+	SpinLock spin_lock;
+
+	static uint32_t _log2(uint32_t p_value) {
+		for (uint32_t e = 0; e < 32; e++) {
+			if ((uint32_t(1) << e) == p_value) {
+				return e;
+			}
+		}
+		return ~uint32_t(0);
+	}
+
+public:
+	uint32_t acquire_page() {
+		spin_lock.lock();
+		if (pages_available == 0) [[unlikely]] {
+			const uint32_t page_id = pages_allocated;
+			T **new_pages = static_cast<T **>(Memory::realloc_static(pages, sizeof(T *) * (size_t(page_id) + 1)));
+			uint32_t *new_ids = new_pages ? static_cast<uint32_t *>(Memory::realloc_static(free_page_ids, sizeof(uint32_t) * (size_t(page_id) + 1))) : nullptr;
+			T *page = new_ids ? static_cast<T *>(Memory::alloc_static(sizeof(T) * page_size)) : nullptr;
+			if (new_pages) {
+				pages = new_pages;
+			}
+			if (new_ids) {
+				free_page_ids = new_ids;
+			}
+			// No page id can be handed out without the page behind it.
+			CRASH_COND_MSG(!page, "Out of memory");
+			pages[page_id] = page;
+			pages_allocated++;
+			free_page_ids[0] = page_id;
+			pages_available = 1;
+		}
+		pages_available--;
+		const uint32_t page = free_page_ids[pages_available];
+		spin_lock.unlock();
+		return page;
+	}
+
+	T *page_at(uint32_t p_page_id) const {
+		return pages[p_page_id];
+	}
+
+	void release_page(uint32_t p_page_id) {
+		spin_lock.lock();
+		free_page_ids[pages_available] = p_page_id;
+		pages_available++;
+		spin_lock.unlock();
+	}
+
+	uint32_t get_page_size() const { return page_size; }
+	uint32_t get_page_size_log2() const { return _log2(page_size); }
+	uint32_t get_page_index_mask() const { return page_size - 1; }
+
+	PagedArrayPool() :
+			page_size(4096) {}
+
+	// The arrays on a pool must be reset or destroyed before it.
+	~PagedArrayPool() {
+		ERR_FAIL_COND_MSG(pages_available < pages_allocated, "Pages in use exist at exit in PagedArrayPool");
+
+		for (uint32_t i = 0; i < pages_allocated; i++) {
+			Memory::free_static(pages[i]);
+		}
+		if (pages) {
+			Memory::free_static(pages);
+			Memory::free_static(free_page_ids);
+		}
+	}
+
+	PagedArrayPool(const PagedArrayPool &) = delete;
+	PagedArrayPool &operator=(const PagedArrayPool &) = delete;
 };

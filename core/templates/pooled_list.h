@@ -1,5 +1,7 @@
 #pragma once
 
+// PooledList: records addressed by stable ids that are reused after freeing.
+
 #include "core/error/error_macros.h"
 #include "core/templates/local_vector.h"
 
@@ -11,6 +13,13 @@
 // cleared when handed out again: the taker initialises them.
 //
 // The buffer may move when it grows, so users keep ids, not pointers.
+//
+// Ownership: a plain value owning its buffer.
+// Invalidates: growth may move the buffer: keep ids, not pointers.
+// Threads: no locking: one list is one thread's, or its owner serialises
+// writers.
+// The members keep plain names, without the underscore of private members:
+// reports print them.
 template <typename T>
 class PooledList {
 	LocalVector<T> list;

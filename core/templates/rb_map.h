@@ -1,5 +1,7 @@
 #pragma once
 
+// RBMap: an ordered map on a red-black tree.
+
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 #include "core/templates/rb_tree_algorithms.h"
@@ -42,6 +44,17 @@ struct KeyValue {
 //
 // C is a stateless comparator: C()(a, b) answers whether a is less than b.
 // Keys are equivalent when neither is less.
+//
+// Ownership: a plain value owning its elements, each a block made by an
+// insertion and freed by erase, clear or the destructor. Copies copy every
+// entry.
+// Invalidates: erase invalidates the erased element only; no insertion or
+// erasure moves another element.
+// Fails: the read-only [] stops the program for a missing key; find answers
+// null. insert answers null when memory runs out (the allocator reports it)
+// and leaves the map unchanged.
+// Threads: no locking: any number of readers, or one writer. Distinct maps
+// need no lock between them (the shared nil node is only read).
 template <typename K, typename V, typename C = Comparator<K>>
 class RBMap {
 	using Color = RBTreeColor;
@@ -54,11 +67,12 @@ public:
 		friend class RBTreeAlgorithms<RBMap<K, V, C>>;
 
 		// The leading fields match SharedNilNode, so that node can stand in
-		// for an Element of any key and value type.
-		Color _color = RED;
-		Element *_right = nullptr;
-		Element *_left = nullptr;
-		Element *_parent = nullptr;
+		// for an Element of any key and value type. They keep its field names, without
+		// the underscore of private members: reports print them.
+		Color color = RED;
+		Element *right = nullptr;
+		Element *left = nullptr;
+		Element *parent = nullptr;
 		Element *_next = nullptr;
 		Element *_prev = nullptr;
 		KeyValue<K, V> _data;
@@ -80,45 +94,45 @@ public:
 	};
 
 	class Iterator {
-		Element *E = nullptr;
+		Element *_element = nullptr;
 
 	public:
-		KeyValue<K, V> &operator*() const { return E->key_value(); }
-		KeyValue<K, V> *operator->() const { return &E->key_value(); }
+		KeyValue<K, V> &operator*() const { return _element->key_value(); }
+		KeyValue<K, V> *operator->() const { return &_element->key_value(); }
 		Iterator &operator++() {
-			E = E->next();
+			_element = _element->next();
 			return *this;
 		}
 		Iterator &operator--() {
-			E = E->prev();
+			_element = _element->prev();
 			return *this;
 		}
-		bool operator==(const Iterator &p_it) const { return E == p_it.E; }
-		bool operator!=(const Iterator &p_it) const { return E != p_it.E; }
+		bool operator==(const Iterator &p_it) const { return _element == p_it._element; }
+		bool operator!=(const Iterator &p_it) const { return _element != p_it._element; }
 
 		Iterator(Element *p_E) :
-				E(p_E) {}
+				_element(p_E) {}
 	};
 
 	class ConstIterator {
-		const Element *E = nullptr;
+		const Element *_element = nullptr;
 
 	public:
-		const KeyValue<K, V> &operator*() const { return E->key_value(); }
-		const KeyValue<K, V> *operator->() const { return &E->key_value(); }
+		const KeyValue<K, V> &operator*() const { return _element->key_value(); }
+		const KeyValue<K, V> *operator->() const { return &_element->key_value(); }
 		ConstIterator &operator++() {
-			E = E->next();
+			_element = _element->next();
 			return *this;
 		}
 		ConstIterator &operator--() {
-			E = E->prev();
+			_element = _element->prev();
 			return *this;
 		}
-		bool operator==(const ConstIterator &p_it) const { return E == p_it.E; }
-		bool operator!=(const ConstIterator &p_it) const { return E != p_it.E; }
+		bool operator==(const ConstIterator &p_it) const { return _element == p_it._element; }
+		bool operator!=(const ConstIterator &p_it) const { return _element != p_it._element; }
 
 		ConstIterator(const Element *p_E) :
-				E(p_E) {}
+				_element(p_E) {}
 	};
 
 	Iterator begin() { return Iterator(front()); }
@@ -152,7 +166,7 @@ private:
 	void _set_color(Element *p_node, Color p_color) {
 		ERR_FAIL_COND(p_node == _data._nil && p_color == RED);
 		if (p_node != _data._nil) {
-			p_node->_color = p_color;
+			p_node->color = p_color;
 		}
 	}
 
@@ -176,7 +190,7 @@ private:
 	// p_node: the sibling of the position that lost a black element.
 	void _erase_fix_rb(Element *p_node) {
 		_Algorithms::erase_fix(*this, p_node);
-		ERR_FAIL_COND(_data._nil->_color != BLACK);
+		ERR_FAIL_COND(_data._nil->color != BLACK);
 	}
 
 	void _erase(Element *p_node) {
@@ -189,7 +203,7 @@ private:
 
 		_Algorithms::delete_element(p_node);
 		_data._size_cache--;
-		ERR_FAIL_COND(_data._nil->_color == RED);
+		ERR_FAIL_COND(_data._nil->color == RED);
 	}
 
 	void _copy_from(const RBMap &p_map) {

@@ -1,5 +1,7 @@
 #pragma once
 
+// RBSet: an ordered set on the red-black tree of rb_map.h.
+
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 #include "core/templates/rb_tree_algorithms.h"
@@ -15,6 +17,14 @@
 //
 // C is a stateless comparator: C()(a, b) answers whether a is less than b.
 // Values are equivalent when neither is less.
+//
+// Ownership: a plain value owning its elements, each a block made by an
+// insertion and freed by erase, clear or the destructor.
+// Invalidates: erase invalidates the erased element only.
+// Fails: insert answers null when memory runs out (the allocator reports
+// it); find answers null for a missing value.
+// Threads: no locking: any number of readers, or one writer. Distinct sets
+// need no lock between them.
 template <typename T, typename C = Comparator<T>>
 class RBSet {
 	using Color = RBTreeColor;
@@ -27,47 +37,48 @@ public:
 		friend class RBTreeAlgorithms<RBSet<T, C>>;
 
 		// The leading fields match SharedNilNode, so that node can stand in
-		// for an Element of any value type.
-		Color _color = RED;
-		Element *_right = nullptr;
-		Element *_left = nullptr;
-		Element *_parent = nullptr;
+		// for an Element of any value type. They keep its field names, without
+		// the underscore of private members: reports print them.
+		Color color = RED;
+		Element *right = nullptr;
+		Element *left = nullptr;
+		Element *parent = nullptr;
 		Element *_next = nullptr;
 		Element *_prev = nullptr;
-		T value;
+		T _value;
 
 	public:
 		const Element *next() const { return _next; }
 		Element *next() { return _next; }
 		const Element *prev() const { return _prev; }
 		Element *prev() { return _prev; }
-		const T &get() const { return value; }
+		const T &get() const { return _value; }
 
 		Element(const T &p_value) :
-				value(p_value) {}
+				_value(p_value) {}
 		Element() :
-				value() {}
+				_value() {}
 	};
 
 	class ConstIterator {
-		const Element *E = nullptr;
+		const Element *_element = nullptr;
 
 	public:
-		const T &operator*() const { return E->get(); }
-		const T *operator->() const { return &E->get(); }
+		const T &operator*() const { return _element->get(); }
+		const T *operator->() const { return &_element->get(); }
 		ConstIterator &operator++() {
-			E = E->next();
+			_element = _element->next();
 			return *this;
 		}
 		ConstIterator &operator--() {
-			E = E->prev();
+			_element = _element->prev();
 			return *this;
 		}
-		bool operator==(const ConstIterator &p_it) const { return E == p_it.E; }
-		bool operator!=(const ConstIterator &p_it) const { return E != p_it.E; }
+		bool operator==(const ConstIterator &p_it) const { return _element == p_it._element; }
+		bool operator!=(const ConstIterator &p_it) const { return _element != p_it._element; }
 
 		ConstIterator(const Element *p_E) :
-				E(p_E) {}
+				_element(p_E) {}
 	};
 
 	ConstIterator begin() const { return ConstIterator(front()); }
@@ -84,7 +95,7 @@ private:
 	}
 
 	static const T &_key_of(const Element *p_element) {
-		return p_element->value;
+		return p_element->_value;
 	}
 
 	// Null when the allocator could not supply the block (it has reported
@@ -99,7 +110,7 @@ private:
 	void _set_color(Element *p_node, Color p_color) {
 		ERR_FAIL_COND(p_node == _data._nil && p_color == RED);
 		if (p_node != _data._nil) {
-			p_node->_color = p_color;
+			p_node->color = p_color;
 		}
 	}
 
@@ -122,7 +133,7 @@ private:
 	// p_node: the sibling of the position that lost a black element.
 	void _erase_fix_rb(Element *p_node) {
 		_Algorithms::erase_fix(*this, p_node);
-		ERR_FAIL_COND(_data._nil->_color != BLACK);
+		ERR_FAIL_COND(_data._nil->color != BLACK);
 	}
 
 	void _erase(Element *p_node) {
@@ -135,7 +146,7 @@ private:
 
 		_Algorithms::delete_element(p_node);
 		_data._size_cache--;
-		ERR_FAIL_COND(_data._nil->_color == RED);
+		ERR_FAIL_COND(_data._nil->color == RED);
 	}
 
 	void _copy_from(const RBSet &p_set) {

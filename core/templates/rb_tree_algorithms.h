@@ -1,5 +1,8 @@
 #pragma once
 
+// The red-black tree algorithms and the tree walker shared by RBMap and
+// RBSet.
+
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 
@@ -58,10 +61,10 @@ public:
 			return false;
 		}
 		Element *root = ::new (mem) Element;
-		root->_parent = p_tree._data._nil;
-		root->_left = p_tree._data._nil;
-		root->_right = p_tree._data._nil;
-		root->_color = BLACK;
+		root->parent = p_tree._data._nil;
+		root->left = p_tree._data._nil;
+		root->right = p_tree._data._nil;
+		root->color = BLACK;
 		p_tree._data._root = root;
 		return true;
 	}
@@ -82,8 +85,8 @@ public:
 		if (!p_tree._data._root) {
 			return;
 		}
-		_delete_subtree(p_tree, p_tree._data._root->_left);
-		p_tree._data._root->_left = p_tree._data._nil;
+		_delete_subtree(p_tree, p_tree._data._root->left);
+		p_tree._data._root->left = p_tree._data._nil;
 		p_tree._data._size_cache = 0;
 		free_root_if_empty(p_tree);
 	}
@@ -93,12 +96,12 @@ public:
 		if (!p_tree._data._root) {
 			return nullptr;
 		}
-		Element *e = p_tree._data._root->_left;
+		Element *e = p_tree._data._root->left;
 		if (e == p_tree._data._nil) {
 			return nullptr;
 		}
-		while (e->_left != p_tree._data._nil) {
-			e = e->_left;
+		while (e->left != p_tree._data._nil) {
+			e = e->left;
 		}
 		return e;
 	}
@@ -109,13 +112,13 @@ public:
 	template <typename Key>
 	static Element *find(const Tree &p_tree, const Key &p_key, Element *&r_parent) {
 		r_parent = p_tree._data._root;
-		Element *node = p_tree._data._root->_left;
+		Element *node = p_tree._data._root->left;
 		while (node != p_tree._data._nil) {
 			r_parent = node;
 			if (Tree::_less(p_key, Tree::_key_of(node))) {
-				node = node->_left;
+				node = node->left;
 			} else if (Tree::_less(Tree::_key_of(node), p_key)) {
-				node = node->_right;
+				node = node->right;
 			} else {
 				return node;
 			}
@@ -134,14 +137,14 @@ public:
 	template <typename Key>
 	static void insert(Tree &p_tree, const Key &p_key, Element *p_parent, Element *p_node) {
 		Element *root = p_tree._data._root;
-		p_node->_parent = p_parent;
-		p_node->_right = p_tree._data._nil;
-		p_node->_left = p_tree._data._nil;
+		p_node->parent = p_parent;
+		p_node->right = p_tree._data._nil;
+		p_node->left = p_tree._data._nil;
 
 		if (p_parent == root || Tree::_less(p_key, Tree::_key_of(p_parent))) {
-			p_parent->_left = p_node;
+			p_parent->left = p_node;
 		} else {
-			p_parent->_right = p_node;
+			p_parent->right = p_node;
 		}
 
 		p_node->_next = _successor(p_tree, p_node);
@@ -164,22 +167,22 @@ public:
 	// Returns the element taken out.
 	static Element *unlink(Tree &p_tree, Element *p_node) {
 		Element *nil = p_tree._data._nil;
-		Element *rp = ((p_node->_left == nil) || (p_node->_right == nil)) ? p_node : p_node->_next;
-		Element *node = (rp->_left == nil) ? rp->_right : rp->_left;
+		Element *rp = ((p_node->left == nil) || (p_node->right == nil)) ? p_node : p_node->_next;
+		Element *node = (rp->left == nil) ? rp->right : rp->left;
 
 		Element *sibling = nullptr;
-		if (rp == rp->_parent->_left) {
-			rp->_parent->_left = node;
-			sibling = rp->_parent->_right;
+		if (rp == rp->parent->left) {
+			rp->parent->left = node;
+			sibling = rp->parent->right;
 		} else {
-			rp->_parent->_right = node;
-			sibling = rp->_parent->_left;
+			rp->parent->right = node;
+			sibling = rp->parent->left;
 		}
 
-		if (node->_color == RED) {
-			node->_parent = rp->_parent;
+		if (node->color == RED) {
+			node->parent = rp->parent;
 			p_tree._set_color(node, BLACK);
-		} else if (rp->_color == BLACK && rp->_parent != p_tree._data._root) {
+		} else if (rp->color == BLACK && rp->parent != p_tree._data._root) {
 			p_tree._erase_fix_rb(sibling);
 		}
 		return rp;
@@ -188,21 +191,21 @@ public:
 	// Puts p_element where p_node is in the tree, with its links and colour,
 	// so that no element but the erased one changes address.
 	static void take_place(const Tree &p_tree, Element *p_element, Element *p_node) {
-		p_element->_left = p_node->_left;
-		p_element->_right = p_node->_right;
-		p_element->_parent = p_node->_parent;
-		p_element->_color = p_node->_color;
-		if (p_node->_left != p_tree._data._nil) {
-			p_node->_left->_parent = p_element;
+		p_element->left = p_node->left;
+		p_element->right = p_node->right;
+		p_element->parent = p_node->parent;
+		p_element->color = p_node->color;
+		if (p_node->left != p_tree._data._nil) {
+			p_node->left->parent = p_element;
 		}
-		if (p_node->_right != p_tree._data._nil) {
-			p_node->_right->_parent = p_element;
+		if (p_node->right != p_tree._data._nil) {
+			p_node->right->parent = p_element;
 		}
 
-		if (p_node == p_node->_parent->_left) {
-			p_node->_parent->_left = p_element;
+		if (p_node == p_node->parent->left) {
+			p_node->parent->left = p_element;
 		} else {
-			p_node->_parent->_right = p_element;
+			p_node->parent->right = p_element;
 		}
 	}
 
@@ -218,56 +221,56 @@ public:
 	// Restores the balance after a black element left the tree. p_node: the
 	// sibling of the position that lost it.
 	static void erase_fix(Tree &p_tree, Element *p_node) {
-		Element *root = p_tree._data._root->_left;
+		Element *root = p_tree._data._root->left;
 		Element *node = p_tree._data._nil;
 		Element *sibling = p_node;
-		Element *parent = sibling->_parent;
+		Element *parent = sibling->parent;
 
 		while (node != root) {
-			if (sibling->_color == RED) {
+			if (sibling->color == RED) {
 				p_tree._set_color(sibling, BLACK);
 				p_tree._set_color(parent, RED);
-				if (sibling == parent->_right) {
-					sibling = sibling->_left;
+				if (sibling == parent->right) {
+					sibling = sibling->left;
 					_rotate_left(p_tree, parent);
 				} else {
-					sibling = sibling->_right;
+					sibling = sibling->right;
 					_rotate_right(p_tree, parent);
 				}
 			}
-			if ((sibling->_left->_color == BLACK) && (sibling->_right->_color == BLACK)) {
+			if ((sibling->left->color == BLACK) && (sibling->right->color == BLACK)) {
 				p_tree._set_color(sibling, RED);
-				if (parent->_color == RED) {
+				if (parent->color == RED) {
 					p_tree._set_color(parent, BLACK);
 					break;
 				}
 				// No red element found yet: climb.
 				node = parent;
-				parent = node->_parent;
-				sibling = (node == parent->_left) ? parent->_right : parent->_left;
+				parent = node->parent;
+				sibling = (node == parent->left) ? parent->right : parent->left;
 			} else {
-				if (sibling == parent->_right) {
-					if (sibling->_right->_color == BLACK) {
-						p_tree._set_color(sibling->_left, BLACK);
+				if (sibling == parent->right) {
+					if (sibling->right->color == BLACK) {
+						p_tree._set_color(sibling->left, BLACK);
 						p_tree._set_color(sibling, RED);
 						_rotate_right(p_tree, sibling);
-						sibling = sibling->_parent;
+						sibling = sibling->parent;
 					}
-					p_tree._set_color(sibling, parent->_color);
+					p_tree._set_color(sibling, parent->color);
 					p_tree._set_color(parent, BLACK);
-					p_tree._set_color(sibling->_right, BLACK);
+					p_tree._set_color(sibling->right, BLACK);
 					_rotate_left(p_tree, parent);
 					break;
 				} else {
-					if (sibling->_left->_color == BLACK) {
-						p_tree._set_color(sibling->_right, BLACK);
+					if (sibling->left->color == BLACK) {
+						p_tree._set_color(sibling->right, BLACK);
 						p_tree._set_color(sibling, RED);
 						_rotate_left(p_tree, sibling);
-						sibling = sibling->_parent;
+						sibling = sibling->parent;
 					}
-					p_tree._set_color(sibling, parent->_color);
+					p_tree._set_color(sibling, parent->color);
 					p_tree._set_color(parent, BLACK);
-					p_tree._set_color(sibling->_left, BLACK);
+					p_tree._set_color(sibling->left, BLACK);
 					_rotate_right(p_tree, parent);
 					break;
 				}
@@ -286,19 +289,19 @@ public:
 #ifdef VL_INVARIANTS_ENABLED
 		const Element *nil = p_tree._data._nil;
 		VL_INVARIANT(nil == reinterpret_cast<const Element *>(SharedNilNode::get()));
-		VL_INVARIANT(nil->_color == BLACK && nil->_left == nil && nil->_right == nil && nil->_parent == nil);
+		VL_INVARIANT(nil->color == BLACK && nil->left == nil && nil->right == nil && nil->parent == nil);
 		const Element *root = p_tree._data._root;
 		if (root == nullptr) {
 			VL_INVARIANT(p_tree._data._size_cache == 0);
 			return;
 		}
-		VL_INVARIANT(root->_color == BLACK && root->_right == nil && root->_parent == nil && root->_next == nullptr && root->_prev == nullptr);
+		VL_INVARIANT(root->color == BLACK && root->right == nil && root->parent == nil && root->_next == nullptr && root->_prev == nullptr);
 		// The last erasure frees the sentinel, so a sentinel means elements.
-		VL_INVARIANT(root->_left != nil);
-		VL_INVARIANT(root->_left->_color == BLACK);
+		VL_INVARIANT(root->left != nil);
+		VL_INVARIANT(root->left->color == BLACK);
 		const Element *last = nullptr;
 		int32_t visited = 0;
-		_validate_subtree(p_tree, root->_left, root, 1, last, visited);
+		_validate_subtree(p_tree, root->left, root, 1, last, visited);
 		VL_INVARIANT(last->_next == nullptr);
 		VL_INVARIANT(visited == p_tree._data._size_cache);
 #endif
@@ -315,11 +318,11 @@ private:
 		VL_INVARIANT(p_node != nullptr);
 		// No path is longer than the count: a cycle of links ends here.
 		VL_INVARIANT(p_depth <= p_tree._data._size_cache);
-		VL_INVARIANT(p_node->_parent == p_parent);
-		VL_INVARIANT(p_node->_color == RED || p_node->_color == BLACK);
-		VL_INVARIANT(p_node->_color == BLACK || (p_node->_left->_color == BLACK && p_node->_right->_color == BLACK));
+		VL_INVARIANT(p_node->parent == p_parent);
+		VL_INVARIANT(p_node->color == RED || p_node->color == BLACK);
+		VL_INVARIANT(p_node->color == BLACK || (p_node->left->color == BLACK && p_node->right->color == BLACK));
 
-		const int32_t left_height = _validate_subtree(p_tree, p_node->_left, p_node, p_depth + 1, r_last, r_visited);
+		const int32_t left_height = _validate_subtree(p_tree, p_node->left, p_node, p_depth + 1, r_last, r_visited);
 		VL_INVARIANT(p_node->_prev == r_last);
 		if (r_last != nullptr) {
 			VL_INVARIANT(r_last->_next == p_node);
@@ -327,9 +330,9 @@ private:
 		}
 		r_last = p_node;
 		r_visited++;
-		const int32_t right_height = _validate_subtree(p_tree, p_node->_right, p_node, p_depth + 1, r_last, r_visited);
+		const int32_t right_height = _validate_subtree(p_tree, p_node->right, p_node, p_depth + 1, r_last, r_visited);
 		VL_INVARIANT(left_height == right_height);
-		return left_height + (p_node->_color == BLACK ? 1 : 0);
+		return left_height + (p_node->color == BLACK ? 1 : 0);
 	}
 #endif
 
@@ -337,123 +340,123 @@ private:
 		if (p_element == p_tree._data._nil) {
 			return;
 		}
-		_delete_subtree(p_tree, p_element->_left);
-		_delete_subtree(p_tree, p_element->_right);
+		_delete_subtree(p_tree, p_element->left);
+		_delete_subtree(p_tree, p_element->right);
 		delete_element(p_element);
 	}
 
 	static void _rotate_left(const Tree &p_tree, Element *p_node) {
-		Element *r = p_node->_right;
-		p_node->_right = r->_left;
-		if (r->_left != p_tree._data._nil) {
-			r->_left->_parent = p_node;
+		Element *r = p_node->right;
+		p_node->right = r->left;
+		if (r->left != p_tree._data._nil) {
+			r->left->parent = p_node;
 		}
-		r->_parent = p_node->_parent;
-		if (p_node == p_node->_parent->_left) {
-			p_node->_parent->_left = r;
+		r->parent = p_node->parent;
+		if (p_node == p_node->parent->left) {
+			p_node->parent->left = r;
 		} else {
-			p_node->_parent->_right = r;
+			p_node->parent->right = r;
 		}
 
-		r->_left = p_node;
-		p_node->_parent = r;
+		r->left = p_node;
+		p_node->parent = r;
 	}
 
 	static void _rotate_right(const Tree &p_tree, Element *p_node) {
-		Element *l = p_node->_left;
-		p_node->_left = l->_right;
-		if (l->_right != p_tree._data._nil) {
-			l->_right->_parent = p_node;
+		Element *l = p_node->left;
+		p_node->left = l->right;
+		if (l->right != p_tree._data._nil) {
+			l->right->parent = p_node;
 		}
-		l->_parent = p_node->_parent;
-		if (p_node == p_node->_parent->_right) {
-			p_node->_parent->_right = l;
+		l->parent = p_node->parent;
+		if (p_node == p_node->parent->right) {
+			p_node->parent->right = l;
 		} else {
-			p_node->_parent->_left = l;
+			p_node->parent->left = l;
 		}
 
-		l->_right = p_node;
-		p_node->_parent = l;
+		l->right = p_node;
+		p_node->parent = l;
 	}
 
 	static Element *_successor(const Tree &p_tree, Element *p_node) {
 		Element *node = p_node;
 
-		if (node->_right != p_tree._data._nil) {
-			node = node->_right;
-			while (node->_left != p_tree._data._nil) {
-				node = node->_left;
+		if (node->right != p_tree._data._nil) {
+			node = node->right;
+			while (node->left != p_tree._data._nil) {
+				node = node->left;
 			}
 			return node;
 		}
-		while (node == node->_parent->_right) {
-			node = node->_parent;
+		while (node == node->parent->right) {
+			node = node->parent;
 		}
-		if (node->_parent == p_tree._data._root) {
+		if (node->parent == p_tree._data._root) {
 			return nullptr;
 		}
-		return node->_parent;
+		return node->parent;
 	}
 
 	static Element *_predecessor(const Tree &p_tree, Element *p_node) {
 		Element *node = p_node;
 
-		if (node->_left != p_tree._data._nil) {
-			node = node->_left;
-			while (node->_right != p_tree._data._nil) {
-				node = node->_right;
+		if (node->left != p_tree._data._nil) {
+			node = node->left;
+			while (node->right != p_tree._data._nil) {
+				node = node->right;
 			}
 			return node;
 		}
 		// The tree root is the sentinel's left child, so climbing from the
 		// least element ends at the sentinel itself.
-		while (node == node->_parent->_left) {
-			node = node->_parent;
+		while (node == node->parent->left) {
+			node = node->parent;
 		}
 		if (node == p_tree._data._root) {
 			return nullptr;
 		}
-		return node->_parent;
+		return node->parent;
 	}
 
 	static void _insert_fix(Tree &p_tree, Element *p_new_node) {
 		Element *node = p_new_node;
-		Element *nparent = node->_parent;
+		Element *nparent = node->parent;
 		Element *ngrand_parent = nullptr;
 
 		// The root sentinel is black, so this never climbs past the tree root.
-		while (nparent->_color == RED) {
-			ngrand_parent = nparent->_parent;
+		while (nparent->color == RED) {
+			ngrand_parent = nparent->parent;
 
-			if (nparent == ngrand_parent->_left) {
-				if (ngrand_parent->_right->_color == RED) {
+			if (nparent == ngrand_parent->left) {
+				if (ngrand_parent->right->color == RED) {
 					p_tree._set_color(nparent, BLACK);
-					p_tree._set_color(ngrand_parent->_right, BLACK);
+					p_tree._set_color(ngrand_parent->right, BLACK);
 					p_tree._set_color(ngrand_parent, RED);
 					node = ngrand_parent;
-					nparent = node->_parent;
+					nparent = node->parent;
 				} else {
-					if (node == nparent->_right) {
+					if (node == nparent->right) {
 						_rotate_left(p_tree, nparent);
 						node = nparent;
-						nparent = node->_parent;
+						nparent = node->parent;
 					}
 					p_tree._set_color(nparent, BLACK);
 					p_tree._set_color(ngrand_parent, RED);
 					_rotate_right(p_tree, ngrand_parent);
 				}
 			} else {
-				if (ngrand_parent->_left->_color == RED) {
+				if (ngrand_parent->left->color == RED) {
 					p_tree._set_color(nparent, BLACK);
-					p_tree._set_color(ngrand_parent->_left, BLACK);
+					p_tree._set_color(ngrand_parent->left, BLACK);
 					p_tree._set_color(ngrand_parent, RED);
 					node = ngrand_parent;
-					nparent = node->_parent;
+					nparent = node->parent;
 				} else {
-					if (node == nparent->_left) {
+					if (node == nparent->left) {
 						_rotate_right(p_tree, nparent);
 						node = nparent;
-						nparent = node->_parent;
+						nparent = node->parent;
 					}
 					p_tree._set_color(nparent, BLACK);
 					p_tree._set_color(ngrand_parent, RED);
@@ -462,6 +465,6 @@ private:
 			}
 		}
 
-		p_tree._set_color(p_tree._data._root->_left, BLACK);
+		p_tree._set_color(p_tree._data._root->left, BLACK);
 	}
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+// RID: the opaque handle of a server-side object.
+
 #include "core/templates/hashfuncs.h"
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+// SelfList: an intrusive list whose links live inside the listed objects.
+
 #include "core/error/error_macros.h"
 
 template <typename T>
@@ -9,6 +11,10 @@ class SelfList;
 // themselves (a SelfList member), so putting an object on a list or taking
 // it off takes constant time and allocates nothing. The list does not own
 // its elements.
+//
+// Ownership: the list owns nothing: each element's owner embeds its
+// SelfList link, which takes itself off the list when destroyed.
+// Threads: no locking: one list and its elements are one thread's.
 template <typename T>
 class SelfListRoot {
 	SelfList<T> *_head = nullptr;

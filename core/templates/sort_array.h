@@ -1,5 +1,8 @@
 #pragma once
 
+// SortArray: in-place introsort, partial sorts and binary search over plain
+// arrays.
+
 #include "core/error/error_macros.h"
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Span: a read-only view of contiguous elements.
+
 #include "core/error/error_macros.h"
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Vector: the engine's copy-on-write value array.
+
 #include "core/error/error_list.h"
 #include "core/error/error_macros.h"
 #include "core/templates/cowdata.h"
@@ -18,6 +20,14 @@
 // Reading never copies the block. Writes go through write[i], ptrw() or the
 // editing operations, each of which gives this vector a private block first
 // when the current one is shared.
+//
+// Ownership: copies share one block until one of them writes (CowData).
+// Invalidates: ptrw(), write[], and every editing or resizing call may give
+// this vector a new block: pointers taken before are stale.
+// Fails: the [] and get() stop the program out of range; the editing calls
+// report an out-of-range index or a failed allocation and change nothing.
+// Threads: copies may live on different threads; one vector is one
+// thread's.
 template <typename T>
 class Vector {
 	template <typename TV>

@@ -142,6 +142,11 @@ public:
 		VARIANT_MAX
 	};
 
+	// The nesting limit of the value encodings: the binary encoder and
+	// decoder, the JSON native conversions and the JSON reader and writer
+	// refuse values nested deeper than this.
+	static constexpr int MAX_RECURSION_DEPTH = 1024;
+
 	// The pools of the large math values. Blocks are plain storage: nothing
 	// is constructed or destroyed in them by the pool.
 	struct Pools {

@@ -19,5 +19,6 @@ inline void fuzz_decompress(Compression::Mode p_mode, const uint8_t *p_data, siz
 		// Callers that decode outside data pass a limit.
 		Vector<uint8_t> grown;
 		Compression::decompress_dynamic(grown, 4 << 20, p_data, int64_t(p_size), p_mode);
+		grown._validate();
 	}
 }

@@ -17,5 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	const uint8_t *old_data = p_data + 2;
 	Vector<uint8_t> out;
 	decode_delta(Span<uint8_t>(old_data, old_size), Span<uint8_t>(old_data + old_size, p_size - 2 - old_size), out);
+	out._validate();
 	return 0;
 }

@@ -296,8 +296,27 @@ VLExtensionPtrConstructor variant_get_ptr_constructor(VLExtensionVariantType p_t
 	return found->second[p_constructor];
 }
 
+// The interface's destructors accept the all-zero block (what a moved-from
+// value of the library leaves) as the type's empty state; the core's own
+// Array and Dictionary destructors report a missing record, so those two
+// are served through a check.
+template <typename T>
+void destroy_accepting_empty(VLExtensionTypePtr p_base) {
+	static const uint8_t zero[sizeof(T)] = {};
+	if (std::memcmp(p_base, zero, sizeof(T)) != 0) {
+		static_cast<T *>(p_base)->~T();
+	}
+}
+
 VLExtensionPtrDestructor variant_get_ptr_destructor(VLExtensionVariantType p_type) {
-	return Variant::get_ptr_destructor(Variant::Type(p_type));
+	switch (p_type) {
+		case Variant::ARRAY:
+			return &destroy_accepting_empty<Array>;
+		case Variant::DICTIONARY:
+			return &destroy_accepting_empty<Dictionary>;
+		default:
+			return Variant::get_ptr_destructor(Variant::Type(p_type));
+	}
 }
 
 VLExtensionPtrOperatorEvaluator variant_get_ptr_operator_evaluator(VLExtensionVariantOperator p_operator, VLExtensionVariantType p_type_a, VLExtensionVariantType p_type_b) {
@@ -447,11 +466,23 @@ const ServedMethods &served_methods() {
 			 text.append_utf32(Span<char32_t>(&code, 1));
 			 result<String>(r, text);
 		 } } },
+		{ { Variant::STRING, "format" }, { { true, false, true, STRING, { NIL, STRING } }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *a, VLExtensionTypePtr r, int) {
+			 result<String>(r, base<String>(b).format(arg<Variant>(a, 0), arg<String>(a, 1)));
+		 } } },
+		{ { Variant::STRING_NAME, "hash" }, { { true, false, true, INT, {} }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *, VLExtensionTypePtr r, int) {
+			 result<int64_t>(r, int64_t(base<StringName>(b).hash()));
+		 } } },
+		{ { Variant::DICTIONARY, "has" }, { { true, false, true, BOOL, { NIL } }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *a, VLExtensionTypePtr r, int) {
+			 result_bool(r, base<Dictionary>(b).has(arg<Variant>(a, 0)));
+		 } } },
 		{ { Variant::STRING_NAME, "length" }, { { true, false, true, INT, {} }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *, VLExtensionTypePtr r, int) {
 			 result<int64_t>(r, String(base<StringName>(b)).length());
 		 } } },
 		{ { Variant::ARRAY, "size" }, { { true, false, true, INT, {} }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *, VLExtensionTypePtr r, int) {
 			 result<int64_t>(r, base<Array>(b).size());
+		 } } },
+		{ { Variant::ARRAY, "get_typed_builtin" }, { { true, false, true, INT, {} }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *, VLExtensionTypePtr r, int) {
+			 result<int64_t>(r, int64_t(base<Array>(b).get_typed_builtin()));
 		 } } },
 		{ { Variant::ARRAY, "push_back" }, { { false, false, false, NIL, { NIL } }, [](VLExtensionTypePtr b, const VLExtensionConstTypePtr *a, VLExtensionTypePtr, int) {
 			 base<Array>(b).push_back(arg<Variant>(a, 0));
@@ -501,8 +532,8 @@ const ServedMethods &served_methods() {
 			 result<int64_t>(r, int64_t(base<::RID>(b).get_id()));
 		 } } },
 		};
-		add_packed_methods<int64_t>(methods, Variant::PACKED_INT64_ARRAY, NIL);
-		add_packed_methods<double>(methods, Variant::PACKED_FLOAT64_ARRAY, NIL);
+		add_packed_methods<int64_t>(methods, Variant::PACKED_INT64_ARRAY, Variant::INT);
+		add_packed_methods<double>(methods, Variant::PACKED_FLOAT64_ARRAY, Variant::FLOAT);
 		add_packed_methods<Vector2>(methods, Variant::PACKED_VECTOR2_ARRAY, Variant::VECTOR2);
 		add_packed_methods<Vector3>(methods, Variant::PACKED_VECTOR3_ARRAY, Variant::VECTOR3);
 		add_packed_methods<Color>(methods, Variant::PACKED_COLOR_ARRAY, Variant::COLOR);

@@ -1,5 +1,7 @@
 #include "interface_harness.h"
 
+#include "engine_classes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -102,6 +104,9 @@ InterfaceHarness::InterfaceHarness() {
 	for (const std::string &name : engine_value_function_names()) {
 		functions[name] = engine_value_function(name.c_str());
 	}
+	for (const std::string &name : engine_class_function_names()) {
+		functions[name] = engine_class_function(name.c_str());
+	}
 
 	set_version(4, 7, 1);
 	previous_harness = current_harness;
@@ -118,6 +123,10 @@ InterfaceHarness::~InterfaceHarness() {
 	for (const std::string &name : engine.signature_mismatches) {
 		ADD_FAILURE() << "The library fetched '" << name << "' under a hash that its signature does not give.";
 	}
+	// Engine objects outlive no harness; the library fixture has destroyed
+	// those the library's instances needed.
+	destroy_engine_objects();
+	clear_engine_class_records();
 	for (void *block : live) {
 		std::free(block);
 	}
@@ -178,6 +187,7 @@ void InterfaceHarness::clear_records() {
 	allocator_log.clear();
 	unserved_calls.clear();
 	engine_records().builtin_method_fetches.clear();
+	object_calls().clear();
 }
 
 void InterfaceHarness::record_engine_report(const char *p_kind, const char *p_description, const char *p_message, const char *p_function, const char *p_file, int32_t p_line) {

@@ -3,8 +3,9 @@
 // A stand-in for the runtime's interface table. Functions are served by name
 // through get_proc_address, as the runtime's lookup function serves them.
 // Memory, printing and the version query are real; the value-type functions
-// are served by the engine core's own types (engine_values.h); every other
-// entry fails the test that reaches it, naming the function. The harness
+// are served by the engine core's own types (engine_values.h), the object
+// and class-database functions by its objects (engine_classes.h); every
+// other entry fails the test that reaches it, naming the function. The harness
 // records the order of the lookups, every report (the library's and the
 // engine core's), every allocator call and every built-in method fetch.
 
@@ -64,6 +65,7 @@ class InterfaceHarness {
 	std::vector<AllocatorCall> allocator_log;
 	std::vector<std::string> unserved_calls;
 	std::set<void *> live;
+	std::set<void *> start_up_blocks;
 	int allocations_to_fail = 0;
 	VLExtensionVersionRecord2 version = {};
 
@@ -110,7 +112,16 @@ public:
 	const std::vector<std::string> &unserved() const { return unserved_calls; }
 	// Every variant_get_ptr_builtin_method call, in order.
 	const std::vector<BuiltinMethodFetch> &builtin_method_fetches() const { return engine_records().builtin_method_fetches; }
-	size_t live_blocks() const { return live.size(); }
+	// Blocks held now and not counted by live_blocks(): what start-up keeps
+	// for the library's lifetime (the class registry's binding table).
+	void set_start_up_blocks() { start_up_blocks = live; }
+	size_t live_blocks() const {
+		size_t count = 0;
+		for (void *block : live) {
+			count += start_up_blocks.count(block) == 0 ? 1 : 0;
+		}
+		return count;
+	}
 	bool is_live(void *p_block) const { return live.count(p_block) != 0; }
 	void clear_records();
 };

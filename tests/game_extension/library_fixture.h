@@ -17,6 +17,9 @@ void reset_library_state();
 // Loads the interface from the harness through the start-up path.
 bool load_interface(void *p_library);
 
+// The reports the library made (not those of the engine core).
+std::vector<Report> library_reports_of(const InterfaceHarness &p_harness);
+
 // A harness installed, the library not loaded.
 class HarnessTest : public ::testing::Test {
 protected:
@@ -34,6 +37,7 @@ protected:
 		HarnessTest::SetUp();
 		ASSERT_TRUE(load_interface(this));
 		harness.clear_records();
+		harness.set_start_up_blocks();
 	}
 };
 

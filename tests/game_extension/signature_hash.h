@@ -11,16 +11,13 @@
 
 namespace velmor_test {
 
-inline uint32_t signature_hash(bool p_is_const, bool p_is_static, bool p_is_vararg, bool p_has_return, uint32_t p_return_type, const std::vector<uint32_t> &p_arguments) {
+// The MurmurHash3 rounds over the 32-bit blocks from the seed 0x7F07C65,
+// then the final mix: the engine's signature hashes differ only in their
+// blocks.
+inline uint32_t murmur_signature(const std::vector<uint32_t> &p_blocks) {
 	const auto rotl = [](uint32_t p_x, int p_r) { return (p_x << p_r) | (p_x >> (32 - p_r)); };
-	std::vector<uint32_t> blocks = { p_is_const, p_is_static, p_is_vararg, p_has_return };
-	if (p_has_return) {
-		blocks.push_back(p_return_type);
-	}
-	blocks.push_back(uint32_t(p_arguments.size()));
-	blocks.insert(blocks.end(), p_arguments.begin(), p_arguments.end());
 	uint32_t h = 0x7F07C65;
-	for (uint32_t k : blocks) {
+	for (uint32_t k : p_blocks) {
 		k *= 0xCC9E2D51u;
 		k = rotl(k, 15);
 		k *= 0x1B873593u;
@@ -34,6 +31,16 @@ inline uint32_t signature_hash(bool p_is_const, bool p_is_static, bool p_is_vara
 	h *= 0xC2B2AE35u;
 	h ^= h >> 16;
 	return h;
+}
+
+inline uint32_t signature_hash(bool p_is_const, bool p_is_static, bool p_is_vararg, bool p_has_return, uint32_t p_return_type, const std::vector<uint32_t> &p_arguments) {
+	std::vector<uint32_t> blocks = { p_is_const, p_is_static, p_is_vararg, p_has_return };
+	if (p_has_return) {
+		blocks.push_back(p_return_type);
+	}
+	blocks.push_back(uint32_t(p_arguments.size()));
+	blocks.insert(blocks.end(), p_arguments.begin(), p_arguments.end());
+	return murmur_signature(blocks);
 }
 
 } // namespace velmor_test

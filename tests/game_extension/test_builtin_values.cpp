@@ -2,8 +2,10 @@
 // start-up, a method the engine does not hand out, element access, operators
 // and constructors.
 
+#include "engine_classes.h"
 #include "value_fixture.h"
 
+#include <velmor_cpp/classes/node.h>
 #include <velmor_cpp/classes/wrapped.h>
 #include <velmor_cpp/variant/transform2d.h>
 #include <velmor_cpp/variant/value_type_bindings.h>
@@ -312,18 +314,21 @@ TEST_F(BuiltinValueTest, ObjectsTurnIntoTheBindingTheLibraryHolds) {
 	EXPECT_EQ(velmor::get_object_instance_binding(nullptr), nullptr);
 	EXPECT_TRUE(binding_queries.empty());
 
-	int engine_object = 0;
-	velmor::Wrapped wrapper(&engine_object);
+	void *engine_object = new_engine_object("Node");
+	velmor::Wrapped wrapper(engine_object);
 	held_binding = &wrapper;
-	EXPECT_EQ(velmor::get_object_instance_binding(&engine_object), &wrapper);
+	EXPECT_EQ(velmor::get_object_instance_binding(engine_object), &wrapper);
 	held_binding = nullptr;
-	// An object without a binding yet stays without one.
-	EXPECT_EQ(velmor::get_object_instance_binding(&engine_object), nullptr);
-	ASSERT_EQ(binding_queries.size(), 2u);
-	EXPECT_EQ(binding_queries[0].object, &engine_object);
+	// An object without a binding yet is asked for one made through the
+	// callbacks of its class (which this engine stand-in refuses).
+	EXPECT_EQ(velmor::get_object_instance_binding(engine_object), nullptr);
+	ASSERT_EQ(binding_queries.size(), 3u);
+	EXPECT_EQ(binding_queries[0].object, engine_object);
 	EXPECT_EQ(binding_queries[0].token, this);
 	EXPECT_EQ(binding_queries[0].callbacks, nullptr);
-	EXPECT_EQ(*wrapper._get_owner_address(), &engine_object);
+	EXPECT_EQ(binding_queries[1].callbacks, nullptr);
+	EXPECT_EQ(binding_queries[2].callbacks, velmor::Node::_get_binding_callbacks());
+	EXPECT_EQ(*wrapper._get_owner_address(), engine_object);
 }
 
 } // namespace

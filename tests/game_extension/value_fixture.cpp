@@ -30,17 +30,12 @@ void ValueTest::SetUp() {
 	harness.set_function("variant_evaluate", counting_evaluate);
 	ASSERT_TRUE(load_interface(this));
 	harness.clear_records();
+	harness.set_start_up_blocks();
 	variant_call_counts = VariantCallCounts();
 }
 
 std::vector<Report> ValueTest::library_reports() const {
-	std::vector<Report> reports;
-	for (const Report &report : harness.reports()) {
-		if (!report.from_engine) {
-			reports.push_back(report);
-		}
-	}
-	return reports;
+	return library_reports_of(harness);
 }
 
 std::vector<Report> ValueTest::engine_reports() const {

@@ -1,5 +1,6 @@
 #include <velmor_cpp/binding_init_object.h>
 
+#include <velmor_cpp/core/class_db.h>
 #include <velmor_cpp/core/error_macros.h>
 #include <velmor_cpp/core/interface_state.h>
 #include <velmor_cpp/variant/value_type_bindings.h>
@@ -195,8 +196,7 @@ bool binding_init(VLExtensionInterfaceGetProcAddress p_get_proc_address, VLExten
 	fill_initialization(p_init_data, r_initialization);
 
 	setup_value_type_bindings();
-	// The queued engine-class registrations run here once the class registry
-	// exists.
+	ClassDB::run_engine_class_registrations();
 
 	internal::interface_loaded = true;
 	return true;

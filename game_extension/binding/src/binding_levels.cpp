@@ -1,5 +1,6 @@
 #include <velmor_cpp/binding_init_object.h>
 
+#include <velmor_cpp/core/class_db.h>
 #include <velmor_cpp/core/error_macros.h>
 #include <velmor_cpp/core/interface_state.h>
 
@@ -42,8 +43,10 @@ void binding_initialize_level(void *p_userdata, VLExtensionInitializationLevel p
 	}
 
 	// The library's own work for a level happens on its first initialization
-	// only; the class registry joins in here (it has nothing to do on the way
-	// up).
+	// only.
+	if (internal::level_init_count[p_level] == 0) {
+		ClassDB::initialize(p_level);
+	}
 	internal::level_init_count[p_level]++;
 
 	if (p_level == MODULE_INITIALIZATION_LEVEL_CORE) {
@@ -69,10 +72,13 @@ void binding_deinitialize_level(void *p_userdata, VLExtensionInitializationLevel
 		data->terminator(static_cast<ModuleInitializationLevel>(p_level));
 	}
 
-	// Only the last deinitialization of a level undoes its work: the editor
-	// plugin list and the class registry release what they hold for the
-	// level at that point.
+	// Only the last deinitialization of a level undoes its work: the class
+	// registry unregisters the classes of the level (and the editor plugin
+	// list, once it exists, withdraws its plugins first).
 	internal::level_init_count[p_level]--;
+	if (internal::level_init_count[p_level] == 0) {
+		ClassDB::deinitialize(p_level);
+	}
 }
 
 void binding_classes_used_callback(VLExtensionTypePtr p_packed_string_array) {

@@ -107,6 +107,10 @@ public:
 	}
 	String get_temp_dir() const override { return temp_dir; }
 	String get_user_data_dir() const override { return user_data_dir; }
+
+	// Where the running executable's pack section would start.
+	uint64_t embedded_pack_offset = 0;
+	uint64_t get_embedded_pack_offset() const override { return embedded_pack_offset; }
 };
 
 // Project settings whose resource folder a test chooses.

@@ -283,19 +283,17 @@ TEST_F(FileAccessTest, FixPathMapsVirtualPaths) {
 	register_platform_file_kinds();
 }
 
-// The compressed and encrypted kinds do not exist yet: their openers refuse
-// before touching the file, and the refusal is the calling thread's.
+// The compressed and encrypted openers refuse bad arguments before touching
+// the file, and the refusal is the calling thread's.
 TEST_F(FileAccessTest, CompressedAndEncryptedOpenersRefuse) {
 	write_bytes("c.bin", "content");
-	EXPECT_TRUE(FileAccess::open_compressed(path("c.bin"), FileAccess::READ).is_null());
+	EXPECT_TRUE(FileAccess::open_compressed(path("c.bin"), FileAccess::READ_WRITE).is_null());
 	EXPECT_EQ(FileAccess::get_open_error(), ERR_UNAVAILABLE);
 
 	Vector<uint8_t> key;
-	key.resize(32);
+	key.resize(31);
 	EXPECT_TRUE(FileAccess::open_encrypted(path("c.bin"), FileAccess::WRITE, key).is_null());
-	EXPECT_EQ(FileAccess::get_open_error(), ERR_UNAVAILABLE);
-	EXPECT_TRUE(FileAccess::open_encrypted_with_pass(path("c.bin"), FileAccess::WRITE, "pass").is_null());
-	EXPECT_EQ(FileAccess::get_open_error(), ERR_UNAVAILABLE);
+	EXPECT_EQ(FileAccess::get_open_error(), ERR_INVALID_PARAMETER);
 	EXPECT_EQ(read_bytes("c.bin"), "content");
 
 	Error other_thread = FAILED;

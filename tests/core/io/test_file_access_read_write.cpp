@@ -310,6 +310,57 @@ TEST_F(FileReadWriteTest, PascalStrings) {
 	}
 }
 
+TEST_F(FileReadWriteTest, StoredValues) {
+	Ref<FileAccess> f = sink();
+	EXPECT_TRUE(f->store_var(42));
+	EXPECT_TRUE(f->store_var(Array{ String("a"), 1.5 }));
+	f->set_big_endian(true);
+	EXPECT_TRUE(f->store_var(true));
+	// Each value is its length, then its encoding. The length follows the
+	// file's byte order, the encoding keeps its own.
+	const std::string expected = std::string("\x08\x00\x00\x00", 4) + std::string("\x02\x00\x00\x00\x2A\x00\x00\x00", 8) +
+			std::string("\x1C\x00\x00\x00", 4) +
+			std::string("\x1C\x00\x00\x00\x02\x00\x00\x00", 8) +
+			std::string("\x04\x00\x00\x00\x01\x00\x00\x00", 8) + std::string("a\x00\x00\x00", 4) +
+			std::string("\x03\x00\x00\x00\x00\x00\xC0\x3F", 8) +
+			std::string("\x00\x00\x00\x08", 4) + std::string("\x01\x00\x00\x00\x01\x00\x00\x00", 8);
+	EXPECT_EQ(written(f), expected);
+	f->set_big_endian(false);
+	f->seek(0);
+	EXPECT_EQ(f->get_var(), Variant(42));
+	EXPECT_EQ(f->get_var(), Variant(Array{ String("a"), 1.5 }));
+	f->set_big_endian(true);
+	EXPECT_EQ(f->get_var(), Variant(true));
+	EXPECT_TRUE(take_errors().empty());
+}
+
+TEST_F(FileReadWriteTest, StoredValuesFromDamagedFiles) {
+	// A truncated value, a length beyond the file, bytes that are no value.
+	const std::string truncated("\x08\x00\x00\x00\x02\x00\x00\x00", 8);
+	const std::string huge("\xFF\xFF\xFF\xFF\x02\x00\x00\x00", 8);
+	const std::string garbage("\x04\x00\x00\x00\x27\x00\x00\x00", 8);
+	for (const std::string &bytes : { truncated, huge }) {
+		for (Source &s : sources(bytes)) {
+			EXPECT_EQ(s.file->get_var(), Variant()) << s.kind;
+			EXPECT_TRUE(has_report(take_errors(), "Condition \"(uint32_t)buff.size() != len\" is true. Returning: Variant()")) << s.kind;
+		}
+	}
+	for (Source &s : sources(garbage)) {
+		EXPECT_EQ(s.file->get_var(), Variant()) << s.kind;
+		EXPECT_TRUE(has_report(take_errors(), "Condition \"err != OK\" is true. Returning: Variant()")) << s.kind;
+	}
+
+	// Objects in a file are read as ids unless the caller allows them.
+	const Ref<FileAccess> f = sink();
+	Object *obj = memnew(Object);
+	EXPECT_TRUE(f->store_var(obj));
+	f->seek(0);
+	const Variant by_id = f->get_var();
+	EXPECT_EQ(by_id.get_type(), Variant::OBJECT);
+	EXPECT_NE(by_id.get_validated_object(), obj);
+	memdelete(obj);
+}
+
 TEST_F(FileReadWriteTest, ByteArrays) {
 	for (Source &s : sources("0123456789")) {
 		EXPECT_TRUE(s.file->get_buffer(-1).is_empty()) << s.kind;

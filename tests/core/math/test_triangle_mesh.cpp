@@ -13,10 +13,10 @@
 #include <vector>
 
 struct TriangleMeshTestAccess {
-	static const Vector<TriangleMesh::BVH> &bvh(const TriangleMesh &p_mesh) { return p_mesh.bvh; }
-	static const Vector<Vector3> &vertices(const TriangleMesh &p_mesh) { return p_mesh.vertices; }
-	static const Vector<TriangleMesh::Triangle> &triangles(const TriangleMesh &p_mesh) { return p_mesh.triangles; }
-	static int32_t max_depth(const TriangleMesh &p_mesh) { return p_mesh.max_depth; }
+	static const Vector<TriangleMesh::BVH> &bvh(const TriangleMesh &p_mesh) { return p_mesh._bvh; }
+	static const Vector<Vector3> &vertices(const TriangleMesh &p_mesh) { return p_mesh._vertices; }
+	static const Vector<TriangleMesh::Triangle> &triangles(const TriangleMesh &p_mesh) { return p_mesh._triangles; }
+	static int32_t max_depth(const TriangleMesh &p_mesh) { return p_mesh._max_depth; }
 };
 
 namespace {

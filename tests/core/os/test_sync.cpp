@@ -4,6 +4,7 @@
 #include "core/os/semaphore.h"
 #include "core/os/spin_lock.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -208,6 +209,55 @@ TEST(MutexGuardDeathTest, MisuseStopsTheProgram) {
 	EXPECT_DEATH(lock_guard_without_mutex(), "This guard has no mutex to lock\\.");
 	EXPECT_DEATH(unlock_guard_without_mutex(), "This guard has no mutex to unlock\\.");
 	EXPECT_DEATH(wait_with_released_guard(), "This guard does not hold its mutex\\.");
+}
+
+// The lock rules, checked in builds that check invariants: a thread never
+// takes a non-recursive lock it holds (it would wait for itself), and only a
+// thread that holds a lock releases it. The checks stop the program before
+// the breach reaches the system lock.
+TEST(LockRulesDeathTest, BreachesStopTheProgram) {
+#ifndef VL_INVARIANTS_ENABLED
+	GTEST_SKIP() << "this build does not check invariants";
+#else
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	const char *const taken_twice = "FATAL: Invariant \"!this_thread_holds(this)\" is broken.";
+	const char *const released_unheld = "FATAL: Invariant \"this_thread_holds(this)\" is broken.";
+	struct Case {
+		const char *breach;
+		void (*act)();
+		const char *broken;
+	};
+	const Case cases[] = {
+		{ "an ExclusiveMutex locked twice", [] { ExclusiveMutex m; m.lock(); m.lock(); }, taken_twice },
+		{ "an ExclusiveMutex tried while held", [] { ExclusiveMutex m; m.lock(); (void)m.try_lock(); }, taken_twice },
+		{ "a SpinLock locked twice", [] { SpinLock s; s.lock(); s.lock(); }, taken_twice },
+		{ "a ReadWriteLock read twice", [] { ReadWriteLock rw; rw.read_lock(); rw.read_lock(); }, taken_twice },
+		{ "a ReadWriteLock written while read", [] { ReadWriteLock rw; rw.read_lock(); rw.write_lock(); }, taken_twice },
+		{ "a ReadWriteLock read while written", [] { ReadWriteLock rw; rw.write_lock(); rw.read_lock(); }, taken_twice },
+		{ "a Mutex unlocked more often than locked", [] { Mutex m; m.lock(); m.unlock(); m.unlock(); }, released_unheld },
+		{ "an ExclusiveMutex unlocked unheld", [] { ExclusiveMutex m; m.unlock(); }, released_unheld },
+		{ "a SpinLock unlocked unheld", [] { SpinLock s; s.unlock(); }, released_unheld },
+		{ "a ReadWriteLock unlocked unheld", [] { ReadWriteLock rw; rw.write_unlock(); }, released_unheld },
+		{ "a lock unlocked by a thread that does not hold it",
+				[] {
+					ExclusiveMutex m;
+					m.lock();
+					std::thread other([&m] { m.unlock(); });
+					other.join();
+				},
+				released_unheld },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.breach);
+		EXPECT_DEATH(c.act(), testing::HasSubstr(c.broken));
+	}
+	// Recursive locking of a Mutex is its promise, not a breach.
+	Mutex recursive;
+	recursive.lock();
+	recursive.lock();
+	recursive.unlock();
+	recursive.unlock();
+#endif
 }
 
 // CondVar

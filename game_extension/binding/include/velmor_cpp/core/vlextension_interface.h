@@ -158,6 +158,18 @@ typedef struct {
 	VLExtensionVariantPtr *default_arguments;
 } VLExtensionClassMethodInfo;
 
+// Virtual method declaration: 88 bytes. The return value's record is held
+// inline.
+typedef struct {
+	VLExtensionStringNamePtr name;
+	uint32_t method_flags;
+	VLExtensionPropertyInfo return_value;
+	int32_t return_value_metadata;
+	uint32_t argument_count;
+	VLExtensionPropertyInfo *arguments;
+	int32_t *arguments_metadata;
+} VLExtensionClassVirtualMethodInfo;
+
 // Class creation record, version 4: 160 bytes.
 typedef VLExtensionBool (*VLExtensionClassSet)(VLExtensionClassInstancePtr p_instance, VLExtensionConstStringNamePtr p_name, VLExtensionConstVariantPtr p_value);
 typedef VLExtensionBool (*VLExtensionClassGet)(VLExtensionClassInstancePtr p_instance, VLExtensionConstStringNamePtr p_name, VLExtensionVariantPtr r_ret);
@@ -394,7 +406,7 @@ typedef VLExtensionMethodBindPtr (*VLExtensionInterfaceClassdbGetMethodBind)(VLE
 typedef void *(*VLExtensionInterfaceClassdbGetClassTag)(VLExtensionConstStringNamePtr p_classname);
 typedef void (*VLExtensionInterfaceClassdbRegisterExtensionClass5)(VLExtensionClassLibraryPtr p_library, VLExtensionConstStringNamePtr p_class_name, VLExtensionConstStringNamePtr p_parent_class_name, const VLExtensionClassCreationInfo4 *p_extension_funcs);
 typedef void (*VLExtensionInterfaceClassdbRegisterExtensionClassMethod)(VLExtensionClassLibraryPtr p_library, VLExtensionConstStringNamePtr p_class_name, const VLExtensionClassMethodInfo *p_method_info);
-typedef void (*VLExtensionInterfaceClassdbRegisterExtensionClassVirtualMethod)(VLExtensionClassLibraryPtr p_library, VLExtensionConstStringNamePtr p_class_name, const VLExtensionClassMethodInfo *p_method_info);
+typedef void (*VLExtensionInterfaceClassdbRegisterExtensionClassVirtualMethod)(VLExtensionClassLibraryPtr p_library, VLExtensionConstStringNamePtr p_class_name, const VLExtensionClassVirtualMethodInfo *p_method_info);
 typedef void (*VLExtensionInterfaceClassdbRegisterExtensionClassIntegerConstant)(VLExtensionClassLibraryPtr p_library, VLExtensionConstStringNamePtr p_class_name, VLExtensionConstStringNamePtr p_enum_name, VLExtensionConstStringNamePtr p_constant_name, VLExtensionInt p_constant_value, VLExtensionBool p_is_bitfield);
 typedef void (*VLExtensionInterfaceClassdbRegisterExtensionClassProperty)(VLExtensionClassLibraryPtr p_library, VLExtensionConstStringNamePtr p_class_name, const VLExtensionPropertyInfo *p_info, VLExtensionConstStringNamePtr p_setter, VLExtensionConstStringNamePtr p_getter);
 typedef void (*VLExtensionInterfaceClassdbRegisterExtensionClassPropertyIndexed)(VLExtensionClassLibraryPtr p_library, VLExtensionConstStringNamePtr p_class_name, const VLExtensionPropertyInfo *p_info, VLExtensionConstStringNamePtr p_setter, VLExtensionConstStringNamePtr p_getter, VLExtensionInt p_index);
@@ -599,6 +611,7 @@ static_assert(sizeof(VLExtensionCallError) == 12, "call error record layout");
 static_assert(sizeof(VLExtensionPropertyInfo) == 48, "property record layout");
 static_assert(sizeof(VLExtensionClassMethodInfo) == 88, "method record layout");
 static_assert(sizeof(VLExtensionClassCreationInfo4) == 160, "class creation record layout");
+static_assert(sizeof(VLExtensionClassVirtualMethodInfo) == 88, "virtual method record layout");
 static_assert(sizeof(VLExtensionInstanceBindingCallbacks) == 24, "binding callbacks layout");
 static_assert(sizeof(VLExtensionMainLoopCallbacks) == 24, "main loop callbacks layout");
 #endif

@@ -39,6 +39,12 @@ struct HashMapHasherDefault {
 			return hash_fmix32(static_cast<uint32_t>(p_key));
 		}
 	}
+	// Engine values (StringName keys of the class registry) hash through
+	// their own hash method: one engine call per hash.
+	template <typename T, typename = std::enable_if_t<std::is_class_v<T>>, typename = void>
+	static uint32_t hash(const T &p_key) {
+		return static_cast<uint32_t>(p_key.hash());
+	}
 };
 
 template <typename T>
