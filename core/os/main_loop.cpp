@@ -2,32 +2,40 @@
 
 #include "core/object/method_info.h"
 
-// The four operations answer for a main loop without overrides. The script
-// and extension overrides ("_initialize", "_physics_process", "_process",
-// "_finalize", cached in the override slots) are dispatched here once the
-// overridable-method call-out of the object model exists; finalize then
-// also detaches the object's script.
+// Each overridable operation asks the object's script first and then its
+// native extension class; the extension's answer is looked up once per
+// object. Without either, the base does nothing and never asks to quit.
 
 void MainLoop::initialize() {
+	_vlvirtual__initialize_call();
 }
 
 void MainLoop::physics_step_begin() {
 }
 
 bool MainLoop::physics_process(double p_time) {
-	(void)p_time;
-	return false;
+	bool quit = false;
+	_vlvirtual__physics_process_call(p_time, quit);
+	return quit;
 }
 
 void MainLoop::physics_step_end() {
 }
 
 bool MainLoop::process(double p_time) {
-	(void)p_time;
-	return false;
+	bool quit = false;
+	_vlvirtual__process_call(p_time, quit);
+	return quit;
 }
 
 void MainLoop::finalize() {
+	_vlvirtual__finalize_call();
+	// The script goes with the loop it drove, whether or not it had
+	// "_finalize"; its instance must not outlive the shut-down that
+	// follows.
+	if (get_script_instance() != nullptr) {
+		set_script(Variant());
+	}
 }
 
 void MainLoop::_bind_methods() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/object/object.h"
+#include "core/object/vlvirtual.h"
 
 // Base class of the one object the frame loop drives. The platform's run
 // loop calls initialize once, then per frame the fixed physics steps
@@ -19,15 +20,18 @@
 class MainLoop : public Object {
 	VLCLASS(MainLoop, Object);
 
-	// The extension class's implementations of the four overridable
-	// operations: null until first asked for, then the function or the
-	// all-ones marker for none.
-	void *_initialize_override = nullptr;
-	void *_physics_process_override = nullptr;
-	void *_process_override = nullptr;
-	void *_finalize_override = nullptr;
-
 protected:
+	// The four overrides, in this order. Each declaration carries the
+	// object's slot for the extension class's implementation: 0 until the
+	// first call on an extension instance, then the function or the
+	// all-ones marker for none, kept for the object's life. They are not
+	// described to the class database: a script overrides one simply by
+	// defining a function of that name.
+	VLVIRTUAL(_initialize, void());
+	VLVIRTUAL(_physics_process, bool(double));
+	VLVIRTUAL(_process, bool(double));
+	VLVIRTUAL(_finalize, void());
+
 	static void _bind_methods();
 
 public:

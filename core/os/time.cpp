@@ -1,5 +1,6 @@
 #include "core/os/time.h"
 
+#include "core/object/class_db.h"
 #include "core/os/os.h"
 #include "core/variant/variant.h"
 
@@ -426,8 +427,29 @@ uint64_t Time::get_ticks_usec() const {
 }
 
 void Time::_bind_methods() {
-	// The methods are bound here once the class database can register
-	// method binds.
+	ClassDB::bind_method("get_datetime_dict_from_unix_time", &Time::get_datetime_dict_from_unix_time);
+	ClassDB::bind_method("get_date_dict_from_unix_time", &Time::get_date_dict_from_unix_time);
+	ClassDB::bind_method("get_time_dict_from_unix_time", &Time::get_time_dict_from_unix_time);
+	ClassDB::bind_method("get_datetime_string_from_unix_time", &Time::get_datetime_string_from_unix_time, false);
+	ClassDB::bind_method("get_date_string_from_unix_time", &Time::get_date_string_from_unix_time);
+	ClassDB::bind_method("get_time_string_from_unix_time", &Time::get_time_string_from_unix_time);
+	ClassDB::bind_method("get_datetime_dict_from_datetime_string", &Time::get_datetime_dict_from_datetime_string);
+	ClassDB::bind_method("get_datetime_string_from_datetime_dict", &Time::get_datetime_string_from_datetime_dict);
+	ClassDB::bind_method("get_unix_time_from_datetime_dict", &Time::get_unix_time_from_datetime_dict);
+	ClassDB::bind_method("get_unix_time_from_datetime_string", &Time::get_unix_time_from_datetime_string);
+	ClassDB::bind_method("get_offset_string_from_offset_minutes", &Time::get_offset_string_from_offset_minutes);
+
+	ClassDB::bind_method("get_datetime_dict_from_system", &Time::get_datetime_dict_from_system, false);
+	ClassDB::bind_method("get_date_dict_from_system", &Time::get_date_dict_from_system, false);
+	ClassDB::bind_method("get_time_dict_from_system", &Time::get_time_dict_from_system, false);
+	ClassDB::bind_method("get_datetime_string_from_system", &Time::get_datetime_string_from_system, false, false);
+	ClassDB::bind_method("get_date_string_from_system", &Time::get_date_string_from_system, false);
+	ClassDB::bind_method("get_time_string_from_system", &Time::get_time_string_from_system, false);
+	ClassDB::bind_method("get_time_zone_from_system", &Time::get_time_zone_from_system);
+	ClassDB::bind_method("get_unix_time_from_system", &Time::get_unix_time_from_system);
+	ClassDB::bind_method("get_ticks_msec", &Time::get_ticks_msec);
+	ClassDB::bind_method("get_ticks_usec", &Time::get_ticks_usec);
+
 	VLType *type = get_vltype_static();
 	static const char *const months[] = { "MONTH_JANUARY", "MONTH_FEBRUARY", "MONTH_MARCH", "MONTH_APRIL", "MONTH_MAY", "MONTH_JUNE", "MONTH_JULY", "MONTH_AUGUST", "MONTH_SEPTEMBER", "MONTH_OCTOBER", "MONTH_NOVEMBER", "MONTH_DECEMBER" };
 	for (int i = 0; i < 12; i++) {

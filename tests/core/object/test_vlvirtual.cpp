@@ -3,11 +3,11 @@
 #include "core/object/class_db.h"
 #include "core/object/ref_counted.h"
 #include "object_test_utils.h"
+#include "virtual_call_doubles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -44,64 +44,9 @@ protected:
 	}
 };
 
-// A script instance that defines the functions it is given, each with its
-// number of arguments and its result.
-class ScriptDouble : public ScriptInstance {
-public:
-	struct Function {
-		int arguments = 0;
-		Variant result;
-	};
-	std::map<std::string, Function> functions;
-	std::vector<std::string> calls;
-	std::vector<Variant> received;
-
-	bool has_method(const StringName &p_method) const override { return functions.count(String(p_method).utf8().get_data()) > 0; }
-	Variant call_method(const StringName &p_method, const Variant **p_args, int p_argcount, Callable::CallError &r_error) override {
-		const auto found = functions.find(String(p_method).utf8().get_data());
-		if (found == functions.end()) {
-			r_error.error = Callable::CallError::CALL_ERROR_INVALID_METHOD;
-			return Variant();
-		}
-		if (p_argcount != found->second.arguments) {
-			r_error.error = p_argcount < found->second.arguments ? Callable::CallError::CALL_ERROR_TOO_FEW_ARGUMENTS : Callable::CallError::CALL_ERROR_TOO_MANY_ARGUMENTS;
-			r_error.expected = found->second.arguments;
-			return Variant();
-		}
-		calls.push_back(found->first);
-		for (int i = 0; i < p_argcount; i++) {
-			received.push_back(*p_args[i]);
-		}
-		r_error.error = Callable::CallError::CALL_OK;
-		return found->second.result;
-	}
-	void deliver_notification(int, bool) override {}
-};
-
-// An extension class's lookup callbacks and implementations.
-struct ExtensionDouble {
-	static inline std::vector<std::string> lookups;
-	static inline std::vector<std::string> calls;
-	static inline std::vector<Variant> received;
+// The implementations of the extension class.
+struct ExtensionDouble : ExtensionClassDouble {
 	static inline int seen_reference_count = 0;
-	static inline std::map<std::string, void *> implementations;
-
-	static void *find(const StringName *p_name) {
-		const auto found = implementations.find(String(*p_name).utf8().get_data());
-		return found == implementations.end() ? nullptr : found->second;
-	}
-	static void *lookup_hashed(void *, const StringName *p_name, uint32_t p_hash) {
-		lookups.push_back(std::string(String(*p_name).utf8().get_data()) + "#" + std::to_string(p_hash));
-		return find(p_name);
-	}
-	static void *lookup_named(void *, const StringName *p_name) {
-		lookups.push_back(String(*p_name).utf8().get_data());
-		return find(p_name);
-	}
-	static void call_with_data(void *p_instance, const StringName *p_name, void *p_data, const void *const *p_args, void *r_ret) {
-		calls.push_back(std::string("data:") + String(*p_name).utf8().get_data());
-		reinterpret_cast<VLVirtualPtrCall>(p_data)(p_instance, p_args, r_ret);
-	}
 
 	static void draw(void *, const void *const *p_args, void *) {
 		calls.push_back("_draw");
@@ -136,40 +81,19 @@ struct ExtensionDouble {
 	}
 };
 
-class VirtualDispatch : public testing::Test {
+class VirtualDispatch : public VirtualCallTest<VirtPanel> {
 protected:
-	ObjectVLExtension extension;
-	int extension_instance = 0;
-
 	void SetUp() override {
-		object_test_setup();
-		VirtPanel::initialize_class();
+		set_up_extension("VirtPanelExtension", {
+				{ "_draw", reinterpret_cast<void *>(&ExtensionDouble::draw) },
+				{ "_get_minimum_size", reinterpret_cast<void *>(&ExtensionDouble::minimum_size) },
+				{ "_scaled", reinterpret_cast<void *>(&ExtensionDouble::scaled) },
+				{ "_take", reinterpret_cast<void *>(&ExtensionDouble::take) },
+				{ "_next_pointer", reinterpret_cast<void *>(&ExtensionDouble::next_pointer) },
+				{ "_must_too", reinterpret_cast<void *>(&ExtensionDouble::must_too) },
+				{ "_on_register", reinterpret_cast<void *>(&ExtensionDouble::register_older) },
+		});
 		VirtCounted::initialize_class();
-		ExtensionDouble::lookups.clear();
-		ExtensionDouble::calls.clear();
-		ExtensionDouble::received.clear();
-		ExtensionDouble::implementations = {
-			{ "_draw", reinterpret_cast<void *>(&ExtensionDouble::draw) },
-			{ "_get_minimum_size", reinterpret_cast<void *>(&ExtensionDouble::minimum_size) },
-			{ "_scaled", reinterpret_cast<void *>(&ExtensionDouble::scaled) },
-			{ "_take", reinterpret_cast<void *>(&ExtensionDouble::take) },
-			{ "_next_pointer", reinterpret_cast<void *>(&ExtensionDouble::next_pointer) },
-			{ "_must_too", reinterpret_cast<void *>(&ExtensionDouble::must_too) },
-			{ "_on_register", reinterpret_cast<void *>(&ExtensionDouble::register_older) },
-		};
-		extension.class_name = "VirtPanelExtension";
-		extension.get_virtual2 = &ExtensionDouble::lookup_hashed;
-	}
-
-	VirtPanel *make(ScriptDouble *p_script, bool p_extension) {
-		VirtPanel *panel = memnew(VirtPanel);
-		if (p_script != nullptr) {
-			ObjectTestAccess::set_script_instance(panel, p_script);
-		}
-		if (p_extension) {
-			ObjectTestAccess::set_extension(panel, &extension, &extension_instance);
-		}
-		return panel;
 	}
 };
 

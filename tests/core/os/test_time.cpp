@@ -321,6 +321,120 @@ TEST_F(TimeTest, RegistersItsEnumerations) {
 	EXPECT_EQ(type->get_constant_map(true)[StringName("WEEKDAY_SATURDAY")], 6);
 }
 
+// The script surface: every method bound in order, const, with its
+// argument and result types and its trailing defaults.
+TEST_F(TimeTest, BindsItsMethodsForScripts) {
+	ClassDB::register_class<Time>();
+	const Variant::Type I = Variant::INT, B = Variant::BOOL, S = Variant::STRING, D = Variant::DICTIONARY, F = Variant::FLOAT;
+	struct Case {
+		const char *name;
+		std::vector<Variant::Type> arguments;
+		Variant::Type result;
+		std::vector<Variant> defaults;
+	};
+	const Case cases[] = {
+		{ "get_datetime_dict_from_unix_time", { I }, D, {} },
+		{ "get_date_dict_from_unix_time", { I }, D, {} },
+		{ "get_time_dict_from_unix_time", { I }, D, {} },
+		{ "get_datetime_string_from_unix_time", { I, B }, S, { false } },
+		{ "get_date_string_from_unix_time", { I }, S, {} },
+		{ "get_time_string_from_unix_time", { I }, S, {} },
+		{ "get_datetime_dict_from_datetime_string", { S, B }, D, {} },
+		{ "get_datetime_string_from_datetime_dict", { D, B }, S, {} },
+		{ "get_unix_time_from_datetime_dict", { D }, I, {} },
+		{ "get_unix_time_from_datetime_string", { S }, I, {} },
+		{ "get_offset_string_from_offset_minutes", { I }, S, {} },
+		{ "get_datetime_dict_from_system", { B }, D, { false } },
+		{ "get_date_dict_from_system", { B }, D, { false } },
+		{ "get_time_dict_from_system", { B }, D, { false } },
+		{ "get_datetime_string_from_system", { B, B }, S, { false, false } },
+		{ "get_date_string_from_system", { B }, S, { false } },
+		{ "get_time_string_from_system", { B }, S, { false } },
+		{ "get_time_zone_from_system", {}, D, {} },
+		{ "get_unix_time_from_system", {}, F, {} },
+		{ "get_ticks_msec", {}, I, {} },
+		{ "get_ticks_usec", {}, I, {} },
+	};
+
+	List<MethodInfo> methods;
+	ClassDB::get_method_list("Time", &methods, true);
+	ASSERT_EQ(methods.size(), std::size(cases));
+	auto method = methods.begin();
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.name);
+		EXPECT_EQ(utf8(method->name), c.name) << "bound in order";
+		EXPECT_TRUE(method->flags & METHOD_FLAG_CONST);
+		EXPECT_EQ(method->return_value.type, c.result);
+		std::vector<Variant::Type> arguments;
+		for (int64_t i = 0; i < method->arguments.size(); i++) {
+			arguments.push_back(method->arguments[i].type);
+		}
+		EXPECT_EQ(arguments, c.arguments);
+		EXPECT_EQ(std_vector(method->default_arguments), c.defaults);
+		++method;
+	}
+}
+
+// Calls by name, as scripts make them: omitted trailing arguments take
+// their defaults; an argument without a default must be given.
+TEST_F(TimeTest, CallsByName) {
+	ClassDB::register_class<Time>();
+	ClockOS os;
+	struct Case {
+		const char *name;
+		std::vector<Variant> arguments;
+		const char *result;
+	};
+	const Case cases[] = {
+		{ "get_datetime_dict_from_unix_time", { -1 }, "{ \"year\": 1969, \"month\": 12, \"day\": 31, \"weekday\": 3, \"hour\": 23, \"minute\": 59, \"second\": 59 }" },
+		{ "get_date_dict_from_unix_time", { 0 }, "{ \"year\": 1970, \"month\": 1, \"day\": 1, \"weekday\": 4 }" },
+		{ "get_time_dict_from_unix_time", { 3661 }, "{ \"hour\": 1, \"minute\": 1, \"second\": 1 }" },
+		{ "get_datetime_string_from_unix_time", { 951782400 }, "2000-02-29T00:00:00" },
+		{ "get_datetime_string_from_unix_time", { 951782400, true }, "2000-02-29 00:00:00" },
+		{ "get_date_string_from_unix_time", { 951782400 }, "2000-02-29" },
+		{ "get_time_string_from_unix_time", { 45296 }, "12:34:56" },
+		{ "get_datetime_dict_from_datetime_string", { "2024-02-29T07:08:09", true }, "{ \"year\": 2024, \"month\": 2, \"day\": 29, \"weekday\": 4, \"hour\": 7, \"minute\": 8, \"second\": 9 }" },
+		{ "get_datetime_dict_from_datetime_string", { "2024-02-29T07:08:09", false }, "{ \"year\": 2024, \"month\": 2, \"day\": 29, \"hour\": 7, \"minute\": 8, \"second\": 9 }" },
+		{ "get_datetime_string_from_datetime_dict", { dict({ { "year", 2024 }, { "month", 2 }, { "day", 29 } }), true }, "2024-02-29 00:00:00" },
+		{ "get_unix_time_from_datetime_dict", { dict({ { "year", 2024 }, { "month", 2 }, { "day", 29 } }) }, "1709164800" },
+		{ "get_unix_time_from_datetime_string", { "1970-01-02" }, "86400" },
+		{ "get_offset_string_from_offset_minutes", { -90 }, "-01:30" },
+		{ "get_datetime_dict_from_system", {}, "{ \"year\": 2024, \"month\": 3, \"day\": 9, \"weekday\": 6, \"hour\": 5, \"minute\": 6, \"second\": 7, \"dst\": true }" },
+		{ "get_date_dict_from_system", { true }, "{ \"year\": 2024, \"month\": 3, \"day\": 9, \"weekday\": 6 }" },
+		{ "get_time_dict_from_system", { true }, "{ \"hour\": 4, \"minute\": 6, \"second\": 7 }" },
+		{ "get_datetime_string_from_system", {}, "2024-03-09T05:06:07" },
+		{ "get_datetime_string_from_system", { true }, "2024-03-09T04:06:07" },
+		{ "get_datetime_string_from_system", { true, true }, "2024-03-09 04:06:07" },
+		{ "get_date_string_from_system", {}, "2024-03-09" },
+		{ "get_time_string_from_system", {}, "05:06:07" },
+		{ "get_time_string_from_system", { true }, "04:06:07" },
+		{ "get_time_zone_from_system", {}, "{ \"bias\": 60, \"name\": \"Central European\" }" },
+		{ "get_unix_time_from_system", {}, "1709956567.25" },
+		{ "get_ticks_msec", {}, "123456" },
+		{ "get_ticks_usec", {}, "123456789" },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.name);
+		std::vector<const Variant *> pointers;
+		for (const Variant &argument : c.arguments) {
+			pointers.push_back(&argument);
+		}
+		Callable::CallError error;
+		const Variant result = time->callp(c.name, pointers.data(), int(pointers.size()), error);
+		EXPECT_EQ(error.error, Callable::CallError::CALL_OK);
+		EXPECT_EQ(value_text(result), c.result);
+	}
+
+	const Variant text = "2024-02-29T07:08:09";
+	const Variant *only_text[] = { &text };
+	Callable::CallError error;
+	EXPECT_EQ(time->callp("get_datetime_dict_from_datetime_string", only_text, 1, error), Variant());
+	EXPECT_EQ(error.error, Callable::CallError::CALL_ERROR_TOO_FEW_ARGUMENTS);
+	EXPECT_EQ(error.expected, 2);
+	time->callp("get_unix_time_from_datetime_string", nullptr, 0, error);
+	EXPECT_EQ(error.error, Callable::CallError::CALL_ERROR_TOO_FEW_ARGUMENTS);
+}
+
 } // namespace
 
 // The clock queries of the Time object, and what the OS base answers
